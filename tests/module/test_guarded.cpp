@@ -11,7 +11,10 @@ TEST(Guarded, HoldsValuesWithoutStoringThem)
         EXPECT_EQ(g.get(), v);
         int64_t raw[2];
         std::memcpy(raw, &g, sizeof raw);
-        if (v != 0) EXPECT_NE(raw[0], v);
+        if (v != 0)
+        {
+            EXPECT_NE(raw[0], v);
+        }
     }
     Guarded sum(40);
     sum += 2;

@@ -1,0 +1,63 @@
+#include "AllocWatch.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+std::atomic<bool> g_watching{false};
+std::atomic<size_t> g_largest{0};
+
+void* allocate(size_t n)
+{
+    if (g_watching.load(std::memory_order_relaxed))
+    {
+        size_t seen = g_largest.load(std::memory_order_relaxed);
+        while (n > seen && !g_largest.compare_exchange_weak(seen, n))
+        {
+        }
+    }
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(size_t n)
+{
+    return allocate(n);
+}
+void* operator new[](size_t n)
+{
+    return allocate(n);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, size_t) noexcept
+{
+    std::free(p);
+}
+
+AllocWatch::AllocWatch()
+{
+    g_largest = 0;
+    g_watching = true;
+}
+AllocWatch::~AllocWatch()
+{
+    g_watching = false;
+}
+size_t AllocWatch::largest() const
+{
+    return g_largest;
+}

@@ -32,12 +32,12 @@ void ModuleMgr::InitModule()
 void ModuleMgr::Push(void* peer, void* msg, int len)
 {
     if (!msg || len <= 0) return;
-    InboundMessage rec;
+    quorin::LockGuard guard(*this);
+    // Copied straight into its slot: only the message's own bytes, never the whole slot twice.
+    InboundMessage& rec = m_queue.emplace_back();
     rec.peer = peer;
     rec.len = len > int(sizeof rec.data) ? int(sizeof rec.data) : len;
     std::memcpy(rec.data, msg, size_t(rec.len));
-    quorin::LockGuard guard(*this);
-    m_queue.push_back(rec);
 }
 
 void ModuleMgr::Run(float dt)

@@ -7,13 +7,20 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class Module;
+namespace Json
+{
+class Value;
+}
 namespace quorin
 {
 class MsgReader;
-}
+class TCPClient;
+struct IPv4Addr;
+} // namespace quorin
 
 constexpr uint8_t kReqHeartbeat = 56; // 2/56, 6 bytes
 
@@ -28,6 +35,8 @@ class ModuleMgr : public quorin::LockImp
 {
 public:
     static ModuleMgr& getSingleton();
+    ModuleMgr();
+    ~ModuleMgr();
 
     void InitModule();
     void Run(float dt);
@@ -36,6 +45,26 @@ public:
     void Heart();
     void Push(void* peer, void* msg, int len);
     void GetData(int n);
+
+    // --- the game-server connection ---
+    // Drops any earlier connection, then connects (blocking, bounded) and starts reading: 1 when
+    // connected, with the state back to 0 and the connect event queued; 0 when not, staying offline.
+    int InitNet(const quorin::IPv4Addr& addr, bool flag);
+    // Drops the connection without the lost-connection notice: offline, queue emptied, and what
+    // was outstanding on it cleared.
+    void Release();
+    // Shuts the live socket down; the disconnect event follows on a later frame.
+    void Cut();
+    quorin::TCPClient& client();
+
+    // Web replies by their "msgid"; each reads "result" first (0 success).
+    void OnWebReply(int msgid, const Json::Value& reply);
+    void OnLogin(const Json::Value& reply);
+    void OnRefreshToken(const Json::Value& reply);
+    void OnLogin_test(const Json::Value& reply);
+    void OnServerVer(const Json::Value& reply);
+    void OnServerUC(const Json::Value& reply);
+    void OnActLogin(const Json::Value& reply) {}
 
     int netState() const { return m_netState; }
     void setNetState(int state) { m_netState = state; }
@@ -52,9 +81,12 @@ private:
     void runTimedModules(float dt);
     int onLocalEvent(quorin::MsgReader& event);
     void sendToNet(void* msg, int len);
+    void clearQueue();
+    void onConnectionClosed();
 
     struct InboundMessage
     {
+        InboundMessage() {} // leaves the slot's bytes unset: only the message's own are written
         void* peer = nullptr;
         int len = 0;
         uint8_t data[1440];
@@ -64,4 +96,8 @@ private:
     std::deque<InboundMessage> m_queue;
     int m_netState = kNetConnected;
     Outbound m_outbound;
+    bool m_netFlag = false;
+    // Processor, codec and client; last, so the client's reading thread ends before the queue goes.
+    struct Net;
+    std::unique_ptr<Net> m_net;
 };

@@ -4,10 +4,13 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cmath>
 
 namespace engine
 {
 static_assert(sizeof(Color4) == sizeof(SDL_Color), "Color4 is passed to SDL as SDL_Color");
+
+constexpr float kLargestTriangle = 512; // pixels across
 
 Renderer::Renderer(SDL_Renderer* sdl) : m_sdl(sdl) {}
 
@@ -51,9 +54,29 @@ void Renderer::quad(Texture* texture, const Vec2 corners[4], Rect src, Color4 co
 void Renderer::quad(Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color4 color, Blend blend)
 {
     if (color.a == 0) return;
-    Vertex v[6] = {{corners[0], uvs[0], color}, {corners[1], uvs[1], color}, {corners[2], uvs[2], color},
-                   {corners[0], uvs[0], color}, {corners[2], uvs[2], color}, {corners[3], uvs[3], color}};
-    append(texture ? texture->sdl() : nullptr, blend, v, 6);
+    // The software rasteriser loses precision on triangles much over a thousand pixels across, so
+    // large quads go out as a grid of smaller ones. On screen nothing changes.
+    float extent = 0;
+    for (int i = 1; i < 4; ++i)
+        extent =
+            std::max({extent, std::abs(corners[i].x - corners[0].x), std::abs(corners[i].y - corners[0].y)});
+    int n = std::clamp(int(extent * m_scale / kLargestTriangle) + 1, 1, 8);
+    auto lerp = [](Vec2 a, Vec2 b, float t) { return Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t); };
+    // Bilinear point of the quad (0 lower left, 1 lower right, 2 upper right, 3 upper left).
+    auto at = [&](const Vec2 q[4], float s, float t)
+    { return lerp(lerp(q[0], q[1], s), lerp(q[3], q[2], s), t); };
+    SDL_Texture* tex = texture ? texture->sdl() : nullptr;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+        {
+            float s0 = float(i) / n, s1 = float(i + 1) / n, t0 = float(j) / n, t1 = float(j + 1) / n;
+            Vertex c[4] = {{at(corners, s0, t0), at(uvs, s0, t0), color},
+                           {at(corners, s1, t0), at(uvs, s1, t0), color},
+                           {at(corners, s1, t1), at(uvs, s1, t1), color},
+                           {at(corners, s0, t1), at(uvs, s0, t1), color}};
+            Vertex v[6] = {c[0], c[1], c[2], c[0], c[2], c[3]};
+            append(tex, blend, v, 6);
+        }
 }
 
 void Renderer::fill(const Vec2 corners[4], Color4 color)

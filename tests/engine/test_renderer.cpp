@@ -54,9 +54,9 @@ TEST_F(Drawing, QuadsOfOneTextureGoInOneCall)
 TEST_F(Drawing, NestedClipsIntersect)
 {
     Scene* s = stage();
-    auto* outer = makeAutoreleased<Clip>();
+    auto* outer = makeReleasedLater<Clip>();
     outer->area = {100, 100, 200, 200};
-    auto* inner = makeAutoreleased<Clip>();
+    auto* inner = makeReleasedLater<Clip>();
     inner->area = {200, 50, 200, 100}; // only 200..300 x 100..150 survives both
     s->addChild(outer);
     outer->addChild(inner);
@@ -94,4 +94,27 @@ TEST_F(Drawing, OpacityAndColourCascadeOnlyWhenAsked)
     Color4 c = at(400, 225);
     EXPECT_NEAR(c.r, 128, 2);
     EXPECT_EQ(c.g, 0);
+}
+
+TEST_F(Drawing, AScreenSizedFrameOfALargeSheetCoversEveryCorner)
+{
+    // Triangles this large once lost their far half in the software rasteriser.
+    const char* assets = std::getenv("KV_ASSET_DIR");
+    ASSERT_TRUE(assets);
+    FileSystem::instance().addSearchPath(assets);
+    ASSERT_TRUE(FrameLibrary::instance().addSheet("main.plist")) << "the built assets are needed";
+    Sprite* sp = Sprite::withFrame("ui_form_back.png");
+    ASSERT_TRUE(sp);
+    Size d = Director::instance().designSize();
+    sp->setAnchor(0, 0);
+    sp->setScale(d.width / sp->contentSize().width);
+    stage()->addChild(sp);
+    Director::instance().setClearColor({255, 0, 255, 255});
+    frames(1);
+    for (Vec2 p : {Vec2(d.width * 0.8f, d.height * 0.2f), Vec2(d.width * 0.6f, d.height * 0.4f),
+                   Vec2(d.width * 0.2f, d.height * 0.8f), Vec2(d.width * 0.5f, d.height * 0.5f)})
+    {
+        Color4 c = at(p.x, p.y);
+        EXPECT_FALSE(c.r == 255 && c.g == 0 && c.b == 255) << "nothing drawn at " << p.x << "," << p.y;
+    }
 }

@@ -75,7 +75,7 @@ int main()
     const float dt = 1.0f / 60;
 
     engine::Scene* scene = engine::Scene::make();
-    auto* swarm = engine::makeAutoreleased<Swarm>();
+    auto* swarm = engine::makeReleasedLater<Swarm>();
     swarm->init();
     for (int i = 0; i < kSprites; ++i)
     {

@@ -20,7 +20,7 @@ int kindFromName(const std::string& type)
 
 ActionManager_SpeedUp* ActionManager_SpeedUp::make()
 {
-    return engine::makeAutoreleased<ActionManager_SpeedUp>();
+    return engine::makeReleasedLater<ActionManager_SpeedUp>();
 }
 
 AniObjMgr::AniObjMgr() : m_pSpeedUp(ActionManager_SpeedUp::make()) {}

@@ -12,7 +12,7 @@ namespace quorin
 
 AsyncImg* AsyncImg::make(const std::string& plist, const std::string& image, engine::PixelFormat format)
 {
-    auto* a = engine::makeAutoreleased<AsyncImg>();
+    auto* a = engine::makeReleasedLater<AsyncImg>();
     a->m_strPlist = plist;
     a->m_strImage = image;
     a->m_format = format;

@@ -9,7 +9,7 @@ namespace quorin
 
 MapFont* MapFont::create(const Font& font, int size, int wrapWidth, int align)
 {
-    auto* label = engine::makeAutoreleased<MapFont>();
+    auto* label = engine::makeReleasedLater<MapFont>();
     label->setAnchor(0, 0);
     label->m_nWrapWidth = wrapWidth;
     label->m_nAlign = align;

@@ -10,7 +10,7 @@ namespace quorin
 
 Progress* Progress::create(const char* fillFrame, const char* backgroundFrame, engine::Rect capInsets)
 {
-    auto* bar = engine::makeAutoreleased<Progress>();
+    auto* bar = engine::makeReleasedLater<Progress>();
     return bar->initWith(fillFrame, backgroundFrame, capInsets) ? bar : nullptr;
 }
 

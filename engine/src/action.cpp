@@ -37,7 +37,7 @@ namespace
 
 template <class T> T* autoreleased(T* p)
 {
-    p->autorelease();
+    p->releaseLater();
     return p;
 }
 

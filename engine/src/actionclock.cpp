@@ -9,7 +9,7 @@ namespace engine
 
 ActionClock* ActionClock::make()
 {
-    return makeAutoreleased<ActionClock>();
+    return makeReleasedLater<ActionClock>();
 }
 
 ActionClock::~ActionClock()

@@ -13,7 +13,7 @@ void Ref::release()
     if (--m_refs == 0) delete this;
 }
 
-Ref* Ref::autorelease()
+Ref* Ref::releaseLater()
 {
     ReleasePool::instance().add(this);
     return this;
@@ -33,7 +33,7 @@ ReleasePool& ReleasePool::instance()
 
 void ReleasePool::drain()
 {
-    // Releasing may destroy objects whose destructors autorelease others: loop until empty.
+    // Releasing may destroy objects whose destructors releaseLater others: loop until empty.
     while (!m_pending.empty())
     {
         std::vector<Ref*> batch;

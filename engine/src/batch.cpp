@@ -8,7 +8,7 @@ namespace engine
 QuadBatch* QuadBatch::make(Texture* texture, size_t capacity)
 {
     if (!texture) return nullptr;
-    auto* b = makeAutoreleased<QuadBatch>();
+    auto* b = makeReleasedLater<QuadBatch>();
     b->init();
     b->m_texture = texture;
     b->m_capacity = capacity;

@@ -27,7 +27,7 @@ Button* Button::make(Node* background)
         b->setBackground(ControlState::Normal, background);
         b->setButtonSize(background->contentSize());
     }
-    b->autorelease();
+    b->releaseLater();
     return b;
 }
 

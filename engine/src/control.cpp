@@ -13,7 +13,7 @@ Control* Control::make()
         c->release();
         return nullptr;
     }
-    c->autorelease();
+    c->releaseLater();
     return c;
 }
 

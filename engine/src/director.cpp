@@ -209,7 +209,7 @@ void Director::setScene()
         old->endActivity();
         // Let the old scene go at the next drain, after whatever still refers to it this frame.
         old->retain();
-        old->autorelease();
+        old->releaseLater();
     }
     m_running->enterStage();
 }

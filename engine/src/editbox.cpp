@@ -64,7 +64,7 @@ EditBox* EditBox::make(Size size, Node* background)
         box->addChild(background, -1);
     }
     box->refresh();
-    box->autorelease();
+    box->releaseLater();
     return box;
 }
 

@@ -11,7 +11,7 @@ InputLayer* InputLayer::make()
         l->release();
         return nullptr;
     }
-    l->autorelease();
+    l->releaseLater();
     return l;
 }
 

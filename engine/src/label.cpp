@@ -88,7 +88,7 @@ Label::~Label() = default;
 Label* Label::make(const std::string& text, float size, Size box, HAlign h, VAlign v,
                    const std::string& fontPath)
 {
-    auto* l = makeAutoreleased<Label>();
+    auto* l = makeReleasedLater<Label>();
     l->init();
     l->m_size = size > 0 ? size : 12;
     l->m_box = box;

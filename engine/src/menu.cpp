@@ -11,7 +11,7 @@ template <class T> T* finish(T* made)
         made->release();
         return nullptr;
     }
-    made->autorelease();
+    made->releaseLater();
     return made;
 }
 } // namespace

@@ -21,7 +21,7 @@ NineSlice* NineSlice::withFrame(const std::string& frameName, Rect insets)
 NineSlice* NineSlice::withFrame(SheetFrame* frame, Rect insets)
 {
     if (!frame) return nullptr;
-    auto* n = makeAutoreleased<NineSlice>();
+    auto* n = makeReleasedLater<NineSlice>();
     n->init();
     n->setFrame(frame, insets);
     return n;

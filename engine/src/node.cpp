@@ -30,7 +30,7 @@ Node::~Node()
 
 Node* Node::make()
 {
-    auto* n = makeAutoreleased<Node>();
+    auto* n = makeReleasedLater<Node>();
     n->init();
     return n;
 }
@@ -96,7 +96,7 @@ void Node::removeChild(Node* child, bool cleanupChild)
     // The caller may be running inside the child (a handler removing its own node): keep it alive
     // until the release pool drains.
     child->retain();
-    child->autorelease();
+    child->releaseLater();
     if (child->m_running) child->leaveStage();
     if (cleanupChild) child->endActivity();
     child->m_parent = nullptr;
@@ -135,7 +135,7 @@ Node* Node::root()
     return n;
 }
 
-void Node::setZOrder(int z)
+void Node::setZ(int z)
 {
     if (m_parent)
         m_parent->setChildZ(this, z);
@@ -233,7 +233,7 @@ Transform Node::toWorldTransform() const
     return t;
 }
 
-Rect Node::boundingBox() const
+Rect Node::boundsInParent() const
 {
     Transform t = toParentTransform();
     Vec2 c[4] = {t.apply({0, 0}), t.apply({m_size.width, 0}), t.apply({m_size.width, m_size.height}),

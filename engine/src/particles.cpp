@@ -24,7 +24,7 @@ ParticleEmitter::ParticleEmitter()
 
 ParticleEmitter* ParticleEmitter::make(const ParticleConfig& config)
 {
-    auto* p = makeAutoreleased<ParticleEmitter>();
+    auto* p = makeReleasedLater<ParticleEmitter>();
     p->init();
     p->m_config = config;
     p->m_config.maxParticles = std::clamp(config.maxParticles, 1, kMaxParticles);

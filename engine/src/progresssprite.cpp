@@ -16,7 +16,7 @@ ProgressSprite::ProgressSprite()
 
 ProgressSprite* ProgressSprite::make(Sprite* sprite)
 {
-    auto* p = makeAutoreleased<ProgressSprite>();
+    auto* p = makeReleasedLater<ProgressSprite>();
     p->init();
     p->setSprite(sprite);
     return p;

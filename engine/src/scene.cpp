@@ -9,7 +9,7 @@ namespace engine
 
 Scene* Scene::make()
 {
-    auto* s = makeAutoreleased<Scene>();
+    auto* s = makeReleasedLater<Scene>();
     s->init();
     return s;
 }
@@ -27,7 +27,7 @@ std::string Scene::describe() const
 
 Layer* Layer::make()
 {
-    auto* l = makeAutoreleased<Layer>();
+    auto* l = makeReleasedLater<Layer>();
     l->init();
     return l;
 }
@@ -50,7 +50,7 @@ ColorLayer* ColorLayer::make(Color4 color)
 
 ColorLayer* ColorLayer::make(Color4 color, Size size)
 {
-    auto* l = makeAutoreleased<ColorLayer>();
+    auto* l = makeReleasedLater<ColorLayer>();
     l->init();
     l->setContentSize(size);
     l->setColor({color.r, color.g, color.b});

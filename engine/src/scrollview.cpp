@@ -33,7 +33,7 @@ ScrollView* ScrollView::make(Size viewport, Node* container)
     }
     v->setViewport(viewport);
     if (container) v->setContainer(container);
-    v->autorelease();
+    v->releaseLater();
     return v;
 }
 

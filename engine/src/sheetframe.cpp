@@ -12,7 +12,7 @@ namespace engine
 SheetFrame* SheetFrame::make(Texture* texture, Rect rect, Vec2 offset, Size untrimmed)
 {
     if (!texture) return nullptr;
-    auto* f = makeAutoreleased<SheetFrame>();
+    auto* f = makeReleasedLater<SheetFrame>();
     f->m_texture = texture;
     f->m_rect = rect;
     f->m_offset = offset;

@@ -79,7 +79,7 @@ SkeletonData* SkeletonData::parse(const std::string& xml, std::string& error)
         error = "no <skeleton>";
         return nullptr;
     }
-    auto* d = makeAutoreleased<SkeletonData>();
+    auto* d = makeReleasedLater<SkeletonData>();
     if (!number(root, "frameRate", d->m_frameRate, 1, 1000))
     {
         error = "bad frameRate";
@@ -251,7 +251,7 @@ Skeleton* Skeleton::make(const std::string& model)
 Skeleton* Skeleton::make(SkeletonData* data)
 {
     if (!data) return nullptr;
-    auto* s = makeAutoreleased<Skeleton>();
+    auto* s = makeReleasedLater<Skeleton>();
     s->init();
     s->m_data = data;
     // Fades and tints of the whole model reach every bone.

@@ -42,7 +42,7 @@ Slider* Slider::make(Node* track, Sprite* progress, Node* thumb)
     }
     s->setTouchEnabled(true);
     s->layout();
-    s->autorelease();
+    s->releaseLater();
     return s;
 }
 

@@ -13,7 +13,7 @@ Sprite::Sprite()
 
 Sprite* Sprite::make()
 {
-    auto* s = makeAutoreleased<Sprite>();
+    auto* s = makeReleasedLater<Sprite>();
     s->init();
     return s;
 }

@@ -14,7 +14,7 @@ TableCell* TableCell::make()
         c->release();
         return nullptr;
     }
-    c->autorelease();
+    c->releaseLater();
     return c;
 }
 
@@ -33,7 +33,7 @@ TableView* TableView::make(TableDataSource* source, Size viewport)
     }
     t->m_source = source;
     t->setViewport(viewport);
-    t->autorelease();
+    t->releaseLater();
     return t;
 }
 
@@ -88,7 +88,7 @@ TableCell* TableView::takeSpareCell()
     m_free.pop_back();
     // The pool's reference goes; the caller's autoreleased one keeps it until it is added.
     cell->retain();
-    cell->autorelease();
+    cell->releaseLater();
     return cell.get();
 }
 

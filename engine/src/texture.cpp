@@ -91,7 +91,7 @@ Image* Image::fromMemory(const std::vector<uint8_t>& bytes)
         SDL_FreeSurface(rgba);
         return nullptr;
     }
-    auto* img = makeAutoreleased<Image>();
+    auto* img = makeReleasedLater<Image>();
     img->m_w = w;
     img->m_h = h;
     img->m_pixels.resize(size_t(w) * size_t(h) * 4);
@@ -108,7 +108,7 @@ Image* Image::fromMemory(const std::vector<uint8_t>& bytes)
 Image* Image::blank(int width, int height, Color4 fill)
 {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
-    auto* img = makeAutoreleased<Image>();
+    auto* img = makeReleasedLater<Image>();
     img->m_w = width;
     img->m_h = height;
     img->m_pixels.resize(size_t(width) * size_t(height) * 4);
@@ -175,7 +175,7 @@ Texture* Texture::fromImage(const Image& image, PixelFormat format, float pixels
 Texture* Texture::fromSdl(SDL_Texture* tex, int w, int h, float pixelsPerUnit)
 {
     if (!tex) return nullptr;
-    auto* t = makeAutoreleased<Texture>();
+    auto* t = makeReleasedLater<Texture>();
     t->m_tex = tex;
     t->m_w = w;
     t->m_h = h;

@@ -43,7 +43,7 @@ TEST_F(Actions, ProgressFollowsTheClockTimesItsFactor)
         Scene* s = Scene::make();
         Director::instance().switchTo(s);
         frames(1, 0);
-        Ptr<FactorClock> clock(makeAutoreleased<FactorClock>());
+        Ptr<FactorClock> clock(makeReleasedLater<FactorClock>());
         clock->factor = c.factor;
         clock->runOnTicker(INT_MIN);
         Node* n = onStage(s);

@@ -24,7 +24,7 @@ struct Listener : InputLayer
         l->init();
         l->setTouchEnabled(true);
         l->setKeysEnabled(true);
-        l->autorelease();
+        l->releaseLater();
         return l;
     }
     void fingersDown(const TouchList& t) override { note('d', *t[0]); }

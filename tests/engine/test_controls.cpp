@@ -32,7 +32,7 @@ struct Screen : Control
         s->init();
         s->name = name;
         s->setTouchEnabled(true);
-        s->autorelease();
+        s->releaseLater();
         return s;
     }
     bool fingerDown(Touch&) override
@@ -341,7 +341,7 @@ struct ForwardingButton : Button
         b->setBackground(ControlState::Normal, block(100, 40));
         b->setButtonSize(Size(100, 40));
         b->to = to;
-        b->autorelease();
+        b->releaseLater();
         return b;
     }
     bool fingerDown(Touch& t) override

@@ -120,8 +120,8 @@ TEST_F(SceneGraph, EnterAndExitReachTheWholeSubtree)
 {
     std::string& log = g_log;
     Scene* s = stage();
-    auto* a = makeAutoreleased<Probe>('a');
-    auto* b = makeAutoreleased<Probe>('b');
+    auto* a = makeReleasedLater<Probe>('a');
+    auto* b = makeReleasedLater<Probe>('b');
     a->addChild(b);
     EXPECT_FALSE(b->isOnStage());
     s->addChild(a);
@@ -140,7 +140,7 @@ TEST_F(SceneGraph, NodeRemovedByItsOwnTimerLivesUntilTheFrameEnds)
 {
     std::string& log = g_log;
     Scene* s = stage();
-    auto* a = makeAutoreleased<Probe>('a');
+    auto* a = makeReleasedLater<Probe>('a');
     s->addChild(a);
     int calls = 0;
     a->startTimer("tick",
@@ -231,9 +231,9 @@ TEST_F(SceneGraph, ReplacedSceneLeavesAtTheNextStep)
 {
     std::string& log = g_log;
     Scene* first = stage();
-    first->addChild(makeAutoreleased<Probe>('a'));
+    first->addChild(makeReleasedLater<Probe>('a'));
     Scene* second = Scene::make();
-    second->addChild(makeAutoreleased<Probe>('b'));
+    second->addChild(makeReleasedLater<Probe>('b'));
     Director::instance().switchTo(second);
     EXPECT_EQ(Director::instance().currentScene(), first);
     frames(1);

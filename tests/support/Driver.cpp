@@ -53,7 +53,7 @@ void walk(engine::Node* n, const std::function<bool(engine::Node*)>& test, std::
     // Draw order: children below z 0, the node, then the rest.
     const auto& kids = n->children();
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->zOrder() < 0; ++i) walk(kids[i].get(), test, out);
+    for (; i < kids.size() && kids[i]->z() < 0; ++i) walk(kids[i].get(), test, out);
     if (test(n)) out.push_back(n);
     for (; i < kids.size(); ++i) walk(kids[i].get(), test, out);
 }

@@ -21,7 +21,7 @@ public:
     int refCount() const { return m_refs; }
 
     // Hands one reference to the release pool, which gives it up when the pool drains.
-    Ref* autorelease();
+    Ref* releaseLater();
 
     // Shared flag that turns false when the object is destroyed; what Weak<T> watches.
     std::shared_ptr<bool> aliveFlag();
@@ -35,7 +35,7 @@ private:
     std::shared_ptr<bool> m_alive;
 };
 
-// Releases the references handed over with autorelease(). The director drains it after every
+// Releases the references handed over with releaseLater(). The director drains it after every
 // event and frame; tests drain it by stepping frames.
 class ReleasePool
 {
@@ -105,10 +105,10 @@ private:
 };
 
 // Makes an object whose first reference sits in the release pool, as every create() does.
-template <class T, class... A> T* makeAutoreleased(A&&... args)
+template <class T, class... A> T* makeReleasedLater(A&&... args)
 {
     T* p = new T(std::forward<A>(args)...);
-    p->autorelease();
+    p->releaseLater();
     return p;
 }
 

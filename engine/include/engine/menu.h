@@ -25,7 +25,7 @@ public:
     virtual void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
     // The item's box in its parent's coordinates, where a finger presses it.
-    Rect hitRect() const { return boundingBox(); }
+    Rect hitRect() const { return boundsInParent(); }
     std::string describe() const override;
 
 private:

@@ -46,8 +46,8 @@ public:
     Node* root();
 
     // A changed z-order moves the node behind its new equals.
-    void setZOrder(int z);
-    int zOrder() const { return m_z; }
+    void setZ(int z);
+    int z() const { return m_z; }
     void setChildZ(Node* child, int z);
 
     void setTag(int tag) { m_tag = tag; }
@@ -94,7 +94,7 @@ public:
     Vec2 toWorld(Vec2 local) const { return toWorldTransform().apply(local); }
     Vec2 toLocal(Vec2 world) const { return fromWorldTransform().apply(world); }
     // The content rectangle in the parent's coordinates (the axis-aligned box around it).
-    Rect boundingBox() const;
+    Rect boundsInParent() const;
     // Whether a world point lies in the content rectangle.
     bool containsWorldPoint(Vec2 world) const;
 

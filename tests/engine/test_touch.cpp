@@ -51,7 +51,7 @@ TouchRouter& touches()
     return TouchRouter::instance();
 }
 
-struct Spec
+struct Planned
 {
     char name;
     int priority;
@@ -62,7 +62,7 @@ struct Spec
 struct OrderCase
 {
     const char* what;
-    std::vector<Spec> targets; // in order of registration
+    std::vector<Planned> targets; // in order of registration
     bool withMulti;
     const char* expected; // down asks, then who gets the up
 };
@@ -99,7 +99,7 @@ TEST(TouchOrder, PrioritiesRegistrationAndSwallowing)
     {
         g_log.clear();
         std::vector<std::unique_ptr<Target>> targets;
-        for (const Spec& s : c.targets)
+        for (const Planned& s : c.targets)
         {
             targets.push_back(std::make_unique<Target>(s.name, s.takes));
             touches().addTarget(targets.back().get(), s.priority, s.swallows);

@@ -172,45 +172,45 @@ bool readManifest(const fs::path& file, const Kit& kit, bool loose, std::vector<
         bool okH = end && !*end;
         if (!okW || !okH || fw < 1 || fh < 1 || fw > kMaxDesignSide || fh > kMaxDesignSide)
             return bad("size " + w[1] + "x" + w[2] + " is not a usable frame size");
-        FrameSpec spec;
-        spec.where = where;
-        spec.name = w[0];
-        spec.pieces = w[3];
+        FrameSpec frame;
+        frame.where = where;
+        frame.name = w[0];
+        frame.pieces = w[3];
         for (size_t start = 0;;)
         {
-            size_t plus = spec.pieces.find('+', start);
+            size_t plus = frame.pieces.find('+', start);
             std::string piece =
-                spec.pieces.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+                frame.pieces.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
             if (!kit.has(piece)) return bad("no template '" + piece + "'");
             if (plus == std::string::npos) break;
             start = plus + 1;
         }
         std::string rest, err;
         for (size_t i = 4; i < w.size(); ++i) rest += "\"" + w[i] + "\" ";
-        if (!parseParams(rest, spec.params, err)) return bad(err);
-        spec.params["w"] = w[1];
-        spec.params["h"] = w[2];
-        if (loose && spec.params.count("scale"))
+        if (!parseParams(rest, frame.params, err)) return bad(err);
+        frame.params["w"] = w[1];
+        frame.params["h"] = w[2];
+        if (loose && frame.params.count("scale"))
         {
-            spec.scale = std::strtod(spec.params["scale"].c_str(), nullptr);
-            if (!(spec.scale > 0 && spec.scale <= 4)) return bad("scale must lie between 0 and 4");
+            frame.scale = std::strtod(frame.params["scale"].c_str(), nullptr);
+            if (!(frame.scale > 0 && frame.scale <= 4)) return bad("scale must lie between 0 and 4");
         }
-        if (spec.name.find('/') != std::string::npos || spec.name.find('\\') != std::string::npos)
+        if (frame.name.find('/') != std::string::npos || frame.name.find('\\') != std::string::npos)
             return bad("a frame name has no folder part");
-        int frames = spec.params.count("frames") ? std::atoi(spec.params["frames"].c_str()) : 0;
-        size_t pct = spec.name.find("%d");
+        int frames = frame.params.count("frames") ? std::atoi(frame.params["frames"].c_str()) : 0;
+        size_t pct = frame.name.find("%d");
         if ((frames > 0) != (pct != std::string::npos))
             return bad("a stepped frame needs both %d in its name and frames=N");
         if (frames > kMaxFrames) return bad("too many frames");
         if (frames == 0)
         {
-            out.push_back(spec);
+            out.push_back(frame);
             continue;
         }
         for (int i = 1; i <= frames; ++i)
         {
-            FrameSpec step = spec;
-            step.name = spec.name.substr(0, pct) + std::to_string(i) + spec.name.substr(pct + 2);
+            FrameSpec step = frame;
+            step.name = frame.name.substr(0, pct) + std::to_string(i) + frame.name.substr(pct + 2);
             step.params["i"] = std::to_string(i);
             step.params["n"] = std::to_string(frames);
             step.params["t"] = std::to_string(frames > 1 ? (i - 1.0) / (frames - 1.0) : 0.0);
@@ -245,13 +245,13 @@ bool runAll(std::vector<std::function<bool(std::string&)>>& tasks, int jobs, std
     return true;
 }
 
-bool renderFrame(const Kit& kit, FrameSpec& spec, std::string& error)
+bool renderFrame(const Kit& kit, FrameSpec& frame, std::string& error)
 {
     std::string err;
-    auto doc = kit.document(spec.pieces, spec.params, spec.scale, err);
-    if (!doc || !renderSvg(*doc, spec.image, err))
+    auto doc = kit.document(frame.pieces, frame.params, frame.scale, err);
+    if (!doc || !renderSvg(*doc, frame.image, err))
     {
-        error = spec.where + ": " + spec.name + ": " + err;
+        error = frame.where + ": " + frame.name + ": " + err;
         return false;
     }
     return true;

@@ -122,9 +122,10 @@ TEST_F(FormTest, AHandlerMayCloseItsOwnForm)
 {
     UIForm2* form = front;
     frontButton->setHandler([form](_UIButton*, engine::ControlEvent) { form->leaveParent(); });
+    engine::Weak<UIForm2> gone(front);
     driver.tap(uikit::UiTest::middle(100, 100));
     driver.frames(2);
-    EXPECT_EQ(front->parent(), nullptr);
+    EXPECT_FALSE(gone) << "the closed form is released once its handler is over";
     driver.tap(uikit::UiTest::middle(100, 100));
     EXPECT_EQ(log, "back");
 }

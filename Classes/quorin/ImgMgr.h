@@ -120,6 +120,8 @@ public:
     // A CPU-side copy of an image file, kept after the first load; null when it cannot be read.
     engine::Image* loadImageWithFile(const char* file);
     void releaseImage(const char* file);
+    // Groups stay loaded for the life of the process: releasing the manager does nothing.
+    void release() {}
 
     const _ImgInfo* group(const char* name) const;
     size_t groupCount() const { return m_groups.size(); }

@@ -70,6 +70,7 @@ enum Msg : uint8_t
     kMsgGetKfhd = 39,
     kMsgKfhd2 = 42,
     kMsgGetKfhd2 = 43,
+    kMsgUpdKfhd2 = 44,
     kMsgLoginAward = 45,
 };
 
@@ -142,6 +143,15 @@ enum RefreshKind : uint8_t
     kRefreshWaveEnd = 13,
 };
 
+// What the second week's goals 0, 1, 2 and 4 count (the update kinds of 1/44).
+enum Week2Kind : uint8_t
+{
+    kWeek2RobbingsWon = 0, // mask robbing battles won
+    kWeek2StagesWon = 1,   // campaign and elite stages won
+    kWeek2ArenaFought = 2, // arena challenges fought
+    kWeek2Level = 3,       // the player's level
+};
+
 enum ArenaOp : uint8_t
 {
     kArenaRefreshOpponents = 101,
@@ -202,6 +212,11 @@ constexpr int kArenaChallengesPerDay = 15;
 constexpr int kChapterLastBattle = 503;
 constexpr int kMaxBattleId = 2000000000;
 constexpr int64_t kComputerArenaId = 1900000000; // + the rank: computer opponents of the arena
+constexpr int64_t kComputerRobId = 2000000000;   // + the place: computer guards of the robbing list
+constexpr int kRobTargets = 3;
+constexpr size_t kRealRobTargets = 2;
+constexpr size_t kRealArenaOpponents = 2;
+constexpr int kRivalLevelGap = 5; // other players this many levels apart at most are offered
 constexpr float kArenaAwardStep = 1.0f;
 constexpr float kArenaAwardBase = 3000.0f;
 constexpr Json::ArrayIndex kArenaLogKept = 20;
@@ -209,7 +224,9 @@ constexpr int kMailMask = 1;
 constexpr int kMailLifeSeconds = 7 * 86400;
 constexpr int kOnlineCap = 100000000;
 constexpr int kClaimedMark = 100;     // added to a second-week goal's value once claimed
+constexpr int kClaimWeekOver = 1;     // a claim answer's result: the week is not running
 constexpr int kClaimRefused = 2;      // a claim answer's result: refused
+constexpr int kWaveGoalScore = 3000;  // a first-week wave score that sets the wave goal's flag
 constexpr int kWeek1FirstSet = 1;     // reward sets of the first week's flagged goals, in goal order
 constexpr int kWeek2FirstSet = 9;     // and of the second week's goals 0-5
 constexpr int kCardCopper = 1000;     // coins per card point of the login cards
@@ -229,7 +246,7 @@ constexpr int kSkillBookBase = 404101; // + the troop skill's level before the r
 // What a new role starts with.
 constexpr int kStartGeneral = 11;
 constexpr int kStartTroopType = 1; // the general's troop type
-constexpr int kStartTroops = 200;
+constexpr int kStartTroops = 30;   // below 20 x level from level 2 on, so the tutorial has room to recruit
 constexpr int kStartCoins = 50000;
 constexpr int kStartIngots = 100;
 constexpr int kStartEnergy = 100;
@@ -340,7 +357,7 @@ Game::Game(SaveStore& saves) : m_saves(saves)
     std::error_code ec;
     for (const auto& f : std::filesystem::directory_iterator(saves.dir(), ec))
     {
-        if (f.path().extension() != ".json") continue;
+        if (f.path().extension() != ".json" || f.path().filename() == SaveStore::kWorldFile) continue;
         std::optional<std::string> text = engine::FileSystem::readPath(f.path().string());
         Json::Value v;
         Json::CharReaderBuilder b;
@@ -354,6 +371,46 @@ Game::Game(SaveStore& saves) : m_saves(saves)
         }
         m_accounts[v["account"].asString()] = v;
     }
+    loadWorld();
+}
+
+// --- the server-wide state ---
+
+void Game::loadWorld()
+{
+    Json::Value w;
+    SaveStore::LoadResult r = m_saves.loadWorld(w);
+    // A damaged file is kept for the owner to look at; the world starts again in memory only.
+    m_worldWritable = r != SaveStore::kDamaged;
+    if (r != SaveStore::kLoaded) return;
+    const Json::Value& b = w["boss"];
+    m_boss.day = b.get("day", -1).asInt64();
+    m_boss.life = b["life"].asInt64();
+    for (const std::string& name : b["damage"].getMemberNames())
+        m_boss.damage[name] = b["damage"][name].asInt64();
+    m_boss.killer = b["killer"].asString();
+    m_boss.killSeconds = b["killSeconds"].asInt();
+    m_boss.marker = std::clamp(b.get("marker", 1).asInt(), 1, kMaxMarker);
+    m_waveMarker = std::clamp(w.get("waveMarker", 1).asInt(), 1, kMaxMarker);
+}
+
+bool Game::persistWorld()
+{
+    if (!m_worldDirty || !m_worldWritable) return true;
+    Json::Value w(Json::objectValue);
+    w["account"] = ""; // no account's: the server's own
+    Json::Value& b = w["boss"];
+    b["day"] = Json::Int64(m_boss.day);
+    b["life"] = Json::Int64(m_boss.life);
+    b["damage"] = Json::Value(Json::objectValue);
+    for (const auto& [name, d] : m_boss.damage) b["damage"][name] = Json::Int64(d);
+    b["killer"] = m_boss.killer;
+    b["killSeconds"] = m_boss.killSeconds;
+    b["marker"] = m_boss.marker;
+    w["waveMarker"] = m_waveMarker;
+    if (!m_saves.saveWorld(w)) return false;
+    m_worldDirty = false;
+    return true;
 }
 
 int64_t Game::now() const
@@ -511,8 +568,9 @@ bool Game::onRequest(int peer, const Bytes& frame)
         download(peer);
     else
         handleGame(peer, *s, r);
+    if (m_peers[peer].inGame) week2Progress(peer, *s, kWeek2Level, int(value(*s, kValueLevel)));
     tellMeals(peer);
-    if (!persist(account))
+    if (!persist(account) || !persistWorld())
     {
         // Nothing goes out that the disk does not hold; the account is read again from its save.
         release(false);
@@ -624,6 +682,7 @@ void Game::catchUpDays(Json::Value& s, bool loggingIn)
         }
         Json::Value w = zeroFields(layouts::wave);
         w["attemptsLeft"] = kWaveAttempts;
+        w["event"] = s["wave"]["event"]; // the week goal's flag outlives the day
         s["wave"] = w;
         if (s.isMember("divine"))
         {
@@ -696,7 +755,9 @@ void Game::download(int peer)
     online["secondsLeft"] = Json::Int64(std::max<int64_t>(0, s["onlineReady"].asInt64() - now()));
     send(peer, stateMsg(kMsgOnline, layouts::online, online));
     send(peer, stateMsg(kMsgKfhd, layouts::kfhd, state("kfhd", layouts::kfhd)));
-    send(peer, stateMsg(kMsgKfhd2, layouts::kfhd2, state("kfhd2", layouts::kfhd2)));
+    state("kfhd2", layouts::kfhd2);
+    week2Progress(-1, s, kWeek2Level, int(value(s, kValueLevel))); // no one to tell: the state follows
+    send(peer, stateMsg(kMsgKfhd2, layouts::kfhd2, s["kfhd2"]));
     send(peer, stateMsg(kMsgLoginAward, layouts::login, state("login", layouts::login)));
     send(peer, stateMsg(kMsgArenaState, layouts::arena, arenaState(s)));
     send(peer, msg(kMsgDownloadEnd, [](quorin::MsgWriter& w) { w.u8(1); }));
@@ -884,6 +945,7 @@ void Game::handleGame(int peer, Json::Value& s, quorin::MsgReader& r)
             for (int t = 0; t < 5; ++t)
                 s["arms"]["held"][t] = std::max(0, s["arms"]["held"][t].asInt() - std::max(0, losses[t]));
         if (!won && !swept) break;
+        if (won) week2Step(peer, s, kWeek2StagesWon);
         if (elite)
         {
             Json::Value* e = nullptr;
@@ -949,10 +1011,15 @@ void Game::handleGame(int peer, Json::Value& s, quorin::MsgReader& r)
         break;
     }
     case kReqUseItem:
+    {
+        int64_t id = r.i64();
+        useItem(s, id, r.i32());
+        break;
+    }
     case kReqSellItem:
     {
         int64_t id = r.i64();
-        int n = r.id() == kReqSellItem ? r.u8() : 1;
+        int n = r.u8();
         if (Json::Value* e = entryById("bag", id))
         {
             const Tables::Item* item = m_tables.item((*e)["item"].asInt());
@@ -978,6 +1045,8 @@ void Game::handleGame(int peer, Json::Value& s, quorin::MsgReader& r)
         if (!item || n < 1 || !grant(s, id, n, kNoCap)) break;
         int64_t price = rules::checkedPrice(item->buy, n);
         if (price > 0) addValue(s, kValueIngots, -price);
+        // A one-time purchase is marked, so that it cannot be bought again after a new login.
+        setValue(s, kValueOneTimeBuys, value(s, kValueOneTimeBuys) | item->buymask);
         break;
     }
     case kReqMaskEat:
@@ -1027,17 +1096,28 @@ void Game::handleGame(int peer, Json::Value& s, quorin::MsgReader& r)
     case kReqMaskRob:
     {
         m_peers[peer].robItem = r.i32();
-        // Computer opponents near the player's strength, then the end of the list.
+        // Other players near the player's strength with their formations, then computer guards.
         int level = int(value(s, kValueLevel));
-        for (int i = 0; i < 3; ++i)
-            send(
-                peer,
-                msg(kMsgMaskRob,
-                    [&](quorin::MsgWriter& w)
-                    {
-                        w.i64(2000000000 + i).name("守军" + std::to_string(i + 1));
-                        w.u8(uint8_t(std::max(1, level - 1 + i))).i32(kStartGeneral + i).i32(0).i32(0).i32(0);
-                    }));
+        auto target = [&](int64_t id, const std::string& name, int lv, const int(&generals)[4])
+        {
+            send(peer, msg(kMsgMaskRob,
+                           [&](quorin::MsgWriter& w)
+                           {
+                               w.i64(id).name(name).u8(uint8_t(std::clamp(lv, 1, 255)));
+                               for (int g : generals) w.i32(g);
+                           }));
+        };
+        std::vector<std::string> near = rivals(s, kRealRobTargets);
+        for (const std::string& name : near)
+        {
+            const Json::Value& o = m_accounts[name];
+            int generals[4];
+            for (int i = 0; i < 4; ++i) generals[i] = o["formation"]["generals"][i].asInt();
+            target(o["id"].asInt64(), o["role"].asString(), int(value(o, kValueLevel)), generals);
+        }
+        for (int i = 0; i < kRobTargets - int(near.size()); ++i)
+            target(kComputerRobId + i, "守军" + std::to_string(i + 1), level - 1 + i,
+                   {kStartGeneral + i, 0, 0, 0});
         send(peer, refresh(kRefreshMaskRobEnd));
         break;
     }
@@ -1275,10 +1355,17 @@ void Game::handleGame(int peer, Json::Value& s, quorin::MsgReader& r)
         }
         if (rules::waveStones(score) > 0) grant(s, rules::kWaveStone, rules::waveStones(score), kNoCap);
         if (rules::waveCopper(score) > 0) grant(s, kItemCoins, rules::waveCopper(score), kNoCap);
+        if (score >= kWaveGoalScore && s["wave"]["event"].asInt() == 0 &&
+            rules::kfhdSecondsLeft(s["openMark"].asInt64(), rules::kKfhdWeek1End, now()) > 0)
+        {
+            s["wave"]["event"] = 1;
+            send(peer, stateMsg(kMsgWave, layouts::wave, s["wave"]));
+        }
         if (score > s["waveBest"].asInt())
         {
             s["waveBest"] = score;
             m_waveMarker = m_waveMarker % kMaxMarker + 1;
+            m_worldDirty = true;
         }
         break;
     }
@@ -1341,6 +1428,7 @@ void Game::handleGame(int peer, Json::Value& s, quorin::MsgReader& r)
                 b.killSeconds = std::max(0, secondOfDay() - kBossOpen);
             }
             b.marker = b.marker % kMaxMarker + 1;
+            m_worldDirty = true;
         }
         s["bossReady"] = Json::Int64(now() + kBossCoolDownSeconds);
         break;
@@ -1425,15 +1513,19 @@ void Game::handleGame(int peer, Json::Value& s, quorin::MsgReader& r)
         int goal = r.u8();
         if (!s.isMember("kfhd2")) s["kfhd2"] = zeroFields(layouts::kfhd2);
         Json::Value& g = s["kfhd2"]["goals"];
-        bool ok = goal < 6 && g[goal].asInt() < kClaimedMark;
+        int values[rules::kKfhd2Goals] = {};
+        for (int i = 0; i < rules::kKfhd2Goals; ++i) values[i] = g[i].asInt();
+        int result = !week2Open(s)                                       ? kClaimWeekOver
+                     : rules::kfhd2Reachable(goal, values, maskCount(s)) ? 0
+                                                                         : kClaimRefused;
         int set = kWeek2FirstSet + goal;
-        if (ok)
+        if (result == 0)
         {
             grantSet(s, set);
             g[goal] = g[goal].asInt() + kClaimedMark;
         }
-        send(peer, msg(kMsgGetKfhd2, [&](quorin::MsgWriter& w)
-                       { w.u8(uint8_t(goal)).u8(ok ? 0 : kClaimRefused).i32(set); }));
+        send(peer, msg(kMsgGetKfhd2,
+                       [&](quorin::MsgWriter& w) { w.u8(uint8_t(goal)).u8(uint8_t(result)).i32(set); }));
         break;
     }
     case kReqLoginAward:
@@ -1573,6 +1665,75 @@ void Game::takeItem(Json::Value& s, int id, int n)
     sortBag(s);
 }
 
+void Game::useItem(Json::Value& s, int64_t entryId, int drawn)
+{
+    const Json::Value* found = nullptr;
+    for (const Json::Value& e : arrayMember(s, "bag"))
+        if (e["id"].asInt64() == entryId) found = &e;
+    if (!found) return;
+    const int id = (*found)["item"].asInt();
+    const int count = (*found)["count"].asInt();
+    const Tables::Item* item = m_tables.item(id);
+    if (!item) return;
+
+    // What the client granted, in its order; the draw is the client's and comes in the request.
+    int consumed = 0, partner = 0;
+    switch (rules::useClass(id))
+    {
+    case rules::kUsePack:
+        if (item->mask != 0)
+        {
+            auto box = m_tables.vipBoxes.find(id);
+            if (box == m_tables.vipBoxes.end()) return;
+            int awards = rules::vipBoxAwards(box->second.award);
+            for (int k = 0; k < awards; ++k) grant(s, box->second.award[k], box->second.num[k], kNoCap);
+        }
+        else
+        {
+            rules::PackGrant g = rules::currencyPack(item->param[0]);
+            if (g.itemId != 0) grant(s, g.itemId, item->param[1], g.cap);
+        }
+        consumed = 1;
+        break;
+    case rules::kUseChest:
+    case rules::kUseKey:
+    {
+        partner = rules::chestPartner(id);
+        rules::DailyMarks marks(value(s, kValueDailyMarks));
+        int column = rules::chestColumn(marks.chestsOpened(), int(value(s, kValueVip)));
+        std::vector<rules::Weighted> candidates =
+            rules::chestCandidates(m_tables.chests[id % 10 - 1], int(value(s, kValueLevel)), column);
+        // A drawn id that this chest cannot give is not granted.
+        if (drawn != 0 && rules::canDraw(candidates, drawn)) grant(s, drawn, 1, kNoCap);
+        setValue(s, kValueDailyMarks, rules::marksAfterChest(value(s, kValueDailyMarks)));
+        consumed = 1;
+        break;
+    }
+    case rules::kUseLottery:
+    {
+        const Tables::Item* d = drawn != 0 ? m_tables.item(drawn) : nullptr;
+        if (d && d->param[3] == id && d->param[4] > 0) grant(s, drawn, 1, kNoCap);
+        consumed = 1;
+        break;
+    }
+    case rules::kUseFragments:
+    {
+        int sets = rules::fragmentSets(count, item->param[1]);
+        if (sets > 0 && grant(s, id + 1, sets, kNoCap)) consumed = sets * item->param[1];
+        break;
+    }
+    case rules::kUseOther:
+        break;
+    }
+
+    Json::Value& bag = s["bag"];
+    for (Json::Value& e : bag)
+        if (e["id"].asInt64() == entryId) e["count"] = e["count"].asInt() - consumed;
+    removeWhere(bag, [](const Json::Value& e) { return e["count"].asInt() <= 0; });
+    if (partner != 0) takeItem(s, partner, 1);
+    sortBag(s);
+}
+
 // --- what follows the clock ---
 
 int Game::secondOfDay() const
@@ -1626,6 +1787,7 @@ Game::Boss& Game::boss()
         m_boss.day = today;
         m_boss.life = kBossLife;
         m_boss.marker = marker % kMaxMarker + 1;
+        m_worldDirty = true;
     }
     return m_boss;
 }
@@ -1704,23 +1866,78 @@ void Game::arena(int peer, Json::Value& s, int op)
     s["arenaLogSent"] = int(log.size());
     int level = int(value(s, kValueLevel));
     int rank = a["rank"].asInt();
-    // Four computer opponents ranked just above the player (below, at the top), at about its level.
+    // Other players near the player's level first, with their own ranks and formations; computer
+    // opponents ranked just above the player (below, at the top) fill the other places.
+    struct Opponent
+    {
+        int64_t id;
+        int rank;
+        std::string name;
+        int level;
+        int general;
+    };
+    std::vector<Opponent> shownOpponents;
+    for (const std::string& name : rivals(s, kRealArenaOpponents))
+    {
+        Json::Value& o = m_accounts[name];
+        shownOpponents.push_back({o["id"].asInt64(), arenaState(o)["rank"].asInt(), o["role"].asString(),
+                                  int(value(o, kValueLevel)), o["formation"]["generals"][0].asInt()});
+    }
     auto theirRank = [rank](int i) { return rank > 4 ? rank - 1 - i * (rank > 40 ? 3 : 1) : rank + 1 + i; };
+    for (int i = 0; shownOpponents.size() < 4; ++i)
+        shownOpponents.push_back({kComputerArenaId + theirRank(i), theirRank(i),
+                                  "擂主" + std::to_string(theirRank(i)), std::max(1, level + 1 - i),
+                                  m_tables.generals.empty()
+                                      ? kStartGeneral
+                                      : m_tables.generals[size_t(i) % m_tables.generals.size()]});
     send(peer, msg(kMsgArenaList,
                    [&](quorin::MsgWriter& w)
                    {
-                       for (int i = 0; i < 4; ++i) w.i64(kComputerArenaId + theirRank(i));
-                       for (int i = 0; i < 4; ++i) w.i32(theirRank(i));
-                       for (int i = 0; i < 4; ++i) w.name("擂主" + std::to_string(theirRank(i)));
-                       for (int i = 0; i < 4; ++i) w.u8(uint8_t(std::max(1, level + 1 - i)));
-                       for (int i = 0; i < 4; ++i)
-                           w.i32(m_tables.generals.empty()
-                                     ? kStartGeneral
-                                     : m_tables.generals[size_t(i) % m_tables.generals.size()]);
+                       for (const Opponent& o : shownOpponents) w.i64(o.id);
+                       for (const Opponent& o : shownOpponents) w.i32(o.rank);
+                       for (const Opponent& o : shownOpponents) w.name(o.name);
+                       for (const Opponent& o : shownOpponents) w.u8(uint8_t(std::clamp(o.level, 0, 255)));
+                       for (const Opponent& o : shownOpponents) w.i32(o.general);
                    }));
     Json::Value shown = a;
     shown["coolDownSeconds"] = int(std::max<int64_t>(0, coolUntil - now()));
     send(peer, stateMsg(kMsgArenaState, layouts::arena, shown));
+}
+
+void Game::appendArenaLog(Json::Value& s, const Json::Value& entry)
+{
+    Json::Value& log = arrayMember(s, "arenaLog");
+    log.append(entry);
+    if (log.size() > kArenaLogKept)
+    {
+        Json::Value removed;
+        log.removeIndex(0, &removed);
+        s["arenaLogSent"] = std::max(0, s["arenaLogSent"].asInt() - 1);
+    }
+}
+
+std::string Game::accountOfPlayer(int64_t playerId) const
+{
+    for (const auto& [name, o] : m_accounts)
+        if (!o["role"].asString().empty() && o["id"].asInt64() == playerId) return name;
+    return {};
+}
+
+std::vector<std::string> Game::rivals(const Json::Value& s, size_t most) const
+{
+    int level = int(value(s, kValueLevel));
+    std::vector<std::pair<int, std::string>> near;
+    for (const auto& [name, o] : m_accounts)
+    {
+        if (name == s["account"].asString() || o["role"].asString().empty()) continue;
+        int gap = std::abs(int(value(o, kValueLevel)) - level);
+        if (gap <= kRivalLevelGap) near.push_back({gap, name});
+    }
+    std::stable_sort(near.begin(), near.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> out;
+    for (size_t i = 0; i < near.size() && i < most; ++i) out.push_back(near[i].second);
+    return out;
 }
 
 void Game::endWar(int peer, Json::Value& s, int64_t battle, bool won)
@@ -1737,34 +1954,52 @@ void Game::endWar(int peer, Json::Value& s, int64_t battle, bool won)
         Json::Value& a = arenaState(s);
         a["challengesLeft"] = std::max(0, a["challengesLeft"].asInt() - 1);
         s["arenaReady"] = Json::Int64(now() + kArenaCoolDownSeconds);
+        week2Step(peer, s, kWeek2ArenaFought);
         int before = a["rank"].asInt();
-        int theirs = int(b.opponent - kComputerArenaId);
+        std::string rival = accountOfPlayer(b.opponent);
+        Json::Value* other = rival.empty() ? nullptr : &m_accounts[rival];
+        int theirs = other ? arenaState(*other)["rank"].asInt() : int(b.opponent - kComputerArenaId);
         int result = 0;
         if (won && theirs > 0 && theirs < before)
         {
             a["rank"] = theirs;
             result = theirs;
         }
+        if (other)
+        {
+            // The challenged player learns of it in its own log, and a lost place goes to the winner.
+            Json::Value& theirArena = arenaState(*other);
+            Json::Value t;
+            t["time"] = Json::Int64(now());
+            t["challenged"] = 1;
+            t["name"] = s["role"];
+            t["won"] = won ? 0 : 1;
+            t["rank"] = 0;
+            if (result != 0)
+            {
+                theirArena["rank"] = before;
+                t["rank"] = -before;
+                rules::ArenaAward award = rules::arenaAward(before, kArenaAwardStep, kArenaAwardBase);
+                theirArena["awardCoins"] = award.silver;
+                theirArena["awardHonour"] = award.honour;
+            }
+            appendArenaLog(*other, t);
+            persist(rival);
+        }
         Json::Value e;
         e["time"] = Json::Int64(now());
         e["challenged"] = 0;
-        e["name"] = "擂主" + std::to_string(std::max(1, theirs));
+        e["name"] = other ? (*other)["role"].asString() : "擂主" + std::to_string(std::max(1, theirs));
         e["won"] = won ? 1 : 0;
         e["rank"] = result;
-        Json::Value& log = arrayMember(s, "arenaLog");
-        log.append(e);
-        if (log.size() > kArenaLogKept)
-        {
-            Json::Value removed;
-            log.removeIndex(0, &removed);
-            s["arenaLogSent"] = std::max(0, s["arenaLogSent"].asInt() - 1);
-        }
+        appendArenaLog(s, e);
         // The award of the new rank waits to be claimed.
         rules::ArenaAward award = rules::arenaAward(a["rank"].asInt(), kArenaAwardStep, kArenaAwardBase);
         a["awardCoins"] = award.silver;
         a["awardHonour"] = award.honour;
         return;
     }
+    if (b.kind == kBattleMaskRob && won) week2Step(peer, s, kWeek2RobbingsWon);
     if (b.kind == kBattleMaskRob && won && me.robItem != 0)
     {
         // The won fragment comes by mail.
@@ -1800,6 +2035,75 @@ void Game::grantSet(Json::Value& s, int set)
             grant(s, it->second.item[j], it->second.count[j], kNoCap);
 }
 
+int Game::maskCount(const Json::Value& s)
+{
+    int n = 0;
+    for (const Json::Value& e : s["masks"]) n += rules::isMaskItem(e["item"].asInt()) ? 1 : 0;
+    return n;
+}
+
+rules::KfhdFacts Game::week1Facts(Json::Value& s) const
+{
+    static const int kFlagGoals[8] = {2, 3, 4, 5, 6, 8, 9, 10};
+    const Json::Value& k = s["kfhd"];
+    rules::KfhdFacts f;
+    size_t claimedTiers = size_t(std::max(0, k["tiersClaimed"].asInt()));
+    f.tierReached = claimedTiers < m_tables.rechargeTiers.size() &&
+                    value(s, kValueRecharged) >= m_tables.rechargeTiers[claimedTiers];
+    f.lastCardTurned = rules::kfhdCardDigit(k["cards"].asInt(), rules::kKfhdCards - 1) != 0;
+    f.cardsClaimed = k["cards"].asInt() >= rules::kKfhdCardGoalClaimed;
+    const Json::Value& form = s["formation"];
+    f.soulLevel0 = form["soulLevels"][0].asInt();
+    f.holdsRanking = false; // this server names no holder of the server-wide first
+    for (const Json::Value& e : arrayMember(s, "elite"))
+        f.elitePassed = f.elitePassed || e["stage"].asInt() == rules::kKfhdEliteGoalStage;
+    f.masks = maskCount(s);
+    f.lowestTier = INT32_MAX;
+    for (int slot = 0; slot < 4; ++slot)
+        for (int piece = 0; piece < 3; ++piece)
+            f.lowestTier = std::min(f.lowestTier, rules::packedPiece(form["tiers"][slot].asInt(), piece));
+    const Json::Value& arms = s["arms"];
+    f.lowestMorale = f.lowestTroopSkill = INT32_MAX;
+    for (int t = 0; t < 5; ++t)
+    {
+        f.lowestMorale = std::min(f.lowestMorale, arms["morale"][t].asInt());
+        f.lowestTroopSkill =
+            std::min({f.lowestTroopSkill, arms["skill1"][t].asInt(), arms["skill2"][t].asInt()});
+    }
+    f.waveFlag = s["wave"]["event"].asInt() != 0;
+    for (int i = 0; i < 8; ++i) f.claimed[kFlagGoals[i]] = k["goalsClaimed"][i].asInt() != 0;
+    return f;
+}
+
+bool Game::week2Open(const Json::Value& s) const
+{
+    int64_t mark = s["openMark"].asInt64();
+    return rules::kfhdSecondsLeft(mark, rules::kKfhdWeek1End, now()) == 0 &&
+           rules::kfhdSecondsLeft(mark, rules::kKfhdWeek2End, now()) > 0;
+}
+
+void Game::week2Progress(int peer, Json::Value& s, int kind, int progress)
+{
+    if (!week2Open(s)) return;
+    static const int kGoalOfKind[4] = {0, 1, 2, 4};
+    if (!s.isMember("kfhd2")) s["kfhd2"] = zeroFields(layouts::kfhd2);
+    Json::Value& v = s["kfhd2"]["goals"][kGoalOfKind[kind]];
+    progress = std::clamp(progress, 0, rules::kKfhd2Claimed - 1);
+    int claimed = rules::kfhd2Claimed(v.asInt()) ? rules::kKfhd2Claimed : 0;
+    if (v.asInt() == claimed + progress) return;
+    v = claimed + progress;
+    if (peer >= 0)
+        send(peer,
+             msg(kMsgUpdKfhd2, [&](quorin::MsgWriter& w) { w.u8(uint8_t(kind)).u8(uint8_t(progress)); }));
+}
+
+void Game::week2Step(int peer, Json::Value& s, int kind)
+{
+    static const int kGoalOfKind[4] = {0, 1, 2, 4};
+    int progress = s["kfhd2"]["goals"][kGoalOfKind[kind]].asInt() % rules::kKfhd2Claimed;
+    week2Progress(peer, s, kind, progress + 1);
+}
+
 void Game::week1(int peer, Json::Value& s, quorin::MsgReader& r)
 {
     static const int kFlagGoals[8] = {2, 3, 4, 5, 6, 8, 9, 10};
@@ -1821,7 +2125,11 @@ void Game::week1(int peer, Json::Value& s, quorin::MsgReader& r)
         return;
     }
     int result = kClaimRefused, answer = 0;
-    if (goal == kKfhdRecharge)
+    if (rules::kfhdSecondsLeft(s["openMark"].asInt64(), rules::kKfhdWeek1End, now()) == 0)
+        result = kClaimWeekOver;
+    else if (!rules::kfhdReachable(goal, week1Facts(s)))
+        ; // refused: the client claimed what its copy does not show
+    else if (goal == kKfhdRecharge)
     {
         answer = int(value(s, kValueRecharged));
         int bonus = 0;

@@ -8,6 +8,8 @@
 #include "Tables.h"
 #include "Wire.h"
 
+#include "Module/rules/EventRules.h"
+
 #include <json/json.h>
 
 #include <cstdint>
@@ -84,6 +86,8 @@ private:
     };
 
     Json::Value* load(const std::string& account);
+    void loadWorld();
+    bool persistWorld(); // true when written or nothing changed
     Json::Value newAccount(const std::string& code);
     bool persist(const std::string& account);
     void send(int peer, Bytes m);
@@ -100,6 +104,8 @@ private:
     // The client's grants and takings of items, made the same way on the server's copy.
     bool grant(Json::Value& s, int itemId, int n, int cap);
     void takeItem(Json::Value& s, int itemId, int n);
+    // Opening a pack, chest or lottery box, or combining fragments; drawn is the client's draw.
+    void useItem(Json::Value& s, int64_t entryId, int drawn);
     void sortBag(Json::Value& s) const;
     int freePlaces(const Json::Value& s) const;
     // A general for a won chapter: the first of the table the player does not own.
@@ -113,7 +119,19 @@ private:
     void arena(int peer, Json::Value& s, int op);
     static Json::Value& arenaState(Json::Value& s);
     void endWar(int peer, Json::Value& s, int64_t battle, bool won);
+    static void appendArenaLog(Json::Value& s, const Json::Value& entry);
+    std::string accountOfPlayer(int64_t playerId) const; // "" for a computer opponent
+    // Other roles within a few levels of this one, closest first: opponents of the duels.
+    std::vector<std::string> rivals(const Json::Value& s, size_t most) const;
     void week1(int peer, Json::Value& s, quorin::MsgReader& r);
+    // The server's copy as the first week's goals test it.
+    rules::KfhdFacts week1Facts(Json::Value& s) const;
+    static int maskCount(const Json::Value& s);
+    bool week2Open(const Json::Value& s) const;
+    // Second-week progress of update kind 0-3 (goals 0, 1, 2 and 4), told to the client when it
+    // moves; counted only while the second week runs.
+    void week2Progress(int peer, Json::Value& s, int kind, int progress);
+    void week2Step(int peer, Json::Value& s, int kind);
     void grantSet(Json::Value& s, int set);
 
     SaveStore& m_saves;
@@ -124,6 +142,8 @@ private:
     int64_t m_fixedNow = 0;
     Boss m_boss;
     int m_waveMarker = 1;
+    bool m_worldDirty = false;   // the boss or a marker changed since the world was written
+    bool m_worldWritable = true; // false while a damaged world file is kept
     bool m_holding = false;
     std::vector<std::pair<int, Bytes>> m_held;
 };

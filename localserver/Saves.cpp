@@ -87,7 +87,28 @@ std::string SaveStore::fileName(const std::string& account)
 
 SaveStore::LoadResult SaveStore::load(const std::string& account, Json::Value& out) const
 {
-    std::string path = m_dir + "/" + fileName(account);
+    return loadFile(fileName(account), account, out);
+}
+
+bool SaveStore::save(const std::string& account, const Json::Value& state) const
+{
+    return saveFile(fileName(account), state);
+}
+
+SaveStore::LoadResult SaveStore::loadWorld(Json::Value& out) const
+{
+    return loadFile(kWorldFile, "", out);
+}
+
+bool SaveStore::saveWorld(const Json::Value& state) const
+{
+    return saveFile(kWorldFile, state);
+}
+
+SaveStore::LoadResult SaveStore::loadFile(const std::string& name, const std::string& account,
+                                          Json::Value& out) const
+{
+    std::string path = m_dir + "/" + name;
     std::optional<std::string> text = engine::FileSystem::readPath(path);
     if (!text) return kMissing;
     Json::CharReaderBuilder b;
@@ -97,20 +118,20 @@ SaveStore::LoadResult SaveStore::load(const std::string& account, Json::Value& o
     if (!reader->parse(text->data(), text->data() + text->size(), &v, &errs) || !v.isObject() ||
         v.get("account", "").asString() != account)
     {
-        KV_ERROR("the save %s is damaged; it is left untouched and its account refused", path.c_str());
+        KV_ERROR("the save %s is damaged; it is left untouched", path.c_str());
         return kDamaged;
     }
     out = std::move(v);
     return kLoaded;
 }
 
-bool SaveStore::save(const std::string& account, const Json::Value& state) const
+bool SaveStore::saveFile(const std::string& name, const Json::Value& state) const
 {
     Json::StreamWriterBuilder b;
     b["indentation"] = " ";
     b["emitUTF8"] = true;
     std::string text = Json::writeString(b, state) + "\n";
-    std::string path = m_dir + "/" + fileName(account);
+    std::string path = m_dir + "/" + name;
     if (!engine::FileSystem::writeAtomically(path, text))
     {
         KV_ERROR("cannot write the save %s", path.c_str());

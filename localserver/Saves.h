@@ -33,10 +33,19 @@ public:
     // Writes the save before the answer it backs goes out; false when the disk refused.
     bool save(const std::string& account, const Json::Value& state) const;
 
+    // The server-wide state (the world boss and the rankings' markers), beside the account saves
+    // and kept the same way.
+    static constexpr const char* kWorldFile = "world.json";
+    LoadResult loadWorld(Json::Value& out) const;
+    bool saveWorld(const Json::Value& state) const;
+
     // The file name of an account's save: a hash in [0-9a-f], so any name is safe.
     static std::string fileName(const std::string& account);
 
 private:
+    LoadResult loadFile(const std::string& name, const std::string& account, Json::Value& out) const;
+    bool saveFile(const std::string& name, const Json::Value& state) const;
+
     std::string m_dir;
     std::string m_error;
     int m_lockFd = -1;

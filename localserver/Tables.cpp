@@ -39,7 +39,38 @@ void Tables::load()
                 i.color = r.integer("color");
                 i.sell = r.integer("sell");
                 i.buy = r.integer("buy");
-                for (int k = 0; k < 4; ++k) i.param[k] = r.integer(("param" + std::to_string(k + 1)).c_str());
+                i.mask = r.integer("mask");
+                i.buymask = r.integer("buymask");
+                for (int k = 0; k < 5; ++k) i.param[k] = r.integer(("param" + std::to_string(k + 1)).c_str());
+            });
+    eachRow("box.csv",
+            [this](const quorin::CsvRow& r)
+            {
+                int table = r.integer("id");
+                if (table < 1 || table > 3) return;
+                rules::ChestRow c;
+                c.itemid = r.integer("itemid");
+                c.pro1 = r.integer("pro1");
+                c.pro2 = r.integer("pro2");
+                c.pro3 = r.integer("pro3");
+                c.num1 = r.integer("num1");
+                c.num2 = r.integer("num2");
+                c.num3 = r.integer("num3");
+                c.minlevel = r.integer("minlevel");
+                c.maxlevel = r.integer("maxlevel");
+                chests[table - 1].push_back(c);
+            });
+    eachRow("vipbox.csv",
+            [this](const quorin::CsvRow& r)
+            {
+                VipBox b;
+                for (int k = 0; k < 8; ++k)
+                {
+                    std::string n = std::to_string(k + 1);
+                    b.award[k] = r.integer(("award" + n).c_str());
+                    b.num[k] = r.integer(("num" + n).c_str());
+                }
+                vipBoxes.emplace(r.integer("itemid"), b);
             });
     eachRow("vip.csv",
             [this](const quorin::CsvRow& r)

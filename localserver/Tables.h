@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Module/rules/ArmyRules.h"
+#include "Module/rules/BagRules.h"
 #include "Module/rules/PlayerRules.h"
 
 #include <array>
@@ -24,7 +25,9 @@ struct Tables
         int color = 0;
         int sell = 0;
         int buy = 0;
-        int param[4] = {}; // an equipment tier's materials: item, count, item, count
+        int mask = 0;      // on a pack: non-zero for a VIP box
+        int buymask = 0;   // bits of the one-time purchases
+        int param[5] = {}; // param1-5; an equipment tier's materials: item, count, item, count
     };
     struct Vip
     {
@@ -85,6 +88,13 @@ struct Tables
     std::map<int, RewardSet> rewardSets;       // the week events' rewards, by set id
     std::vector<std::array<int, 3>> equipment; // by formation slot: the first item id of each piece
     std::vector<rules::ExpStep> exp;           // in file order
+    std::vector<rules::ChestRow> chests[3];    // the three chest tables, in file order
+    struct VipBox
+    {
+        int award[8] = {};
+        int num[8] = {};
+    };
+    std::map<int, VipBox> vipBoxes; // by pack item; the first row of a pack wins
 };
 
 } // namespace localserver

@@ -470,15 +470,8 @@ int Mod_Item::OpenBox(int boxId, int& itemId, int& count)
     int last = boxId % 10;
     if (last >= 1 && last <= 3)
     {
-        int level = user().GetValue(kValueLevel);
-        int column = chestWeightColumn();
-        for (const Chest& c : m_chests[last - 1])
-        {
-            if (level < c.minlevel || level > c.maxlevel) continue;
-            const int weights[3] = {c.pro1, c.pro2, c.pro3};
-            const int counts[3] = {c.num1, c.num2, c.num3};
-            candidates.push_back({c.itemid, weights[column], counts[column]});
-        }
+        candidates =
+            rules::chestCandidates(m_chests[last - 1], user().GetValue(kValueLevel), chestWeightColumn());
     }
     else if (last != 0)
     {
@@ -502,35 +495,13 @@ int Mod_Item::usePack(const Item& item)
     {
         const VipBox* box = GetVipItem(item.id);
         if (!box) return kBadArgument;
-        int awards = 0;
-        while (awards < 8 && box->award[awards] != 0) ++awards;
+        int awards = rules::vipBoxAwards(box->award);
         if (GetFreeBag() < awards) return kItemBagFull;
         for (int k = 0; k < awards; ++k) AddUserItem(box->award[k], box->num[k], kStaminaEnergyCap);
         return kDone;
     }
-    switch (item.param1)
-    {
-    case 1:
-        AddUserItem(kItemStamina, item.param2, 1000000);
-        break;
-    case 2:
-        AddUserItem(kItemEnergy, item.param2, 1000000);
-        break;
-    case 3:
-        AddUserItem(kItemCoins, item.param2, kStaminaEnergyCap);
-        break;
-    case 4:
-        AddUserItem(kItemIngots, item.param2, kStaminaEnergyCap);
-        break;
-    case 5:
-        AddUserItem(kItemExp, item.param2, kStaminaEnergyCap);
-        break;
-    case 6:
-        AddUserItem(kItemHonour, item.param2, kStaminaEnergyCap);
-        break;
-    default:
-        break;
-    }
+    rules::PackGrant grant = rules::currencyPack(item.param1);
+    if (grant.itemId != 0) AddUserItem(grant.itemId, item.param2, grant.cap);
     return kDone;
 }
 

@@ -5,6 +5,7 @@
 
 #include "Module/Module.h"
 #include "Module/Refresh.h"
+#include "Module/rules/BagRules.h"
 
 #include <cstdint>
 #include <map>
@@ -57,13 +58,7 @@ public:
     static constexpr int kNoSale = 2; // Item::mask flag
 
     // One row of box.csv: a chest table's candidate, with three alternative weights and counts.
-    struct Chest
-    {
-        int itemid = 0;
-        int pro1 = 0, pro2 = 0, pro3 = 0;
-        int num1 = 0, num2 = 0, num3 = 0;
-        int minlevel = 0, maxlevel = 0;
-    };
+    using Chest = rules::ChestRow;
 
     // One row of vipbox.csv: a VIP pack's awards; a zero award ends the list.
     struct VipBox

@@ -236,49 +236,31 @@ int Mod_Kfhd::TurnCardAgain(int card)
     return kDone;
 }
 
-bool Mod_Kfhd::troopGoalsReached() const
-{
-    Mod_Arms& arms = Mod_Arms::getSingleton();
-    for (int t = 0; t < Mod_Arms::kTypes; ++t)
-        if (arms.GetSkillLevel(t, 0) < kTroopSkillGoal || arms.GetSkillLevel(t, 1) < kTroopSkillGoal)
-            return false;
-    return true;
-}
-
 bool Mod_Kfhd::GetAble(int goal) const
 {
-    if (goal != kKfhdRecharge && goal != kKfhdCardsGoal && flag(goal)) return false;
     const Mod_User& user = Mod_User::getSingleton();
-    switch (goal)
+    Mod_Arms& arms = Mod_Arms::getSingleton();
+    rules::KfhdFacts f;
+    f.tierReached = m_tiersClaimed >= 0 && size_t(m_tiersClaimed) < m_tiers.size() &&
+                    user.GetValue(kValueRecharged) >= m_tiers[size_t(m_tiersClaimed)].cznum;
+    f.lastCardTurned = GetCard(rules::kKfhdCards - 1) != 0;
+    f.cardsClaimed = cardsClaimed();
+    f.soulLevel0 = Mod_Formation::getSingleton().GetSlot(0).soulLevel;
+    f.holdsRanking = user.GetPlayerId() != 0 && user.GetRankHolderId() == user.GetPlayerId();
+    f.elitePassed = Mod_War::getSingleton().IsPassEliteWar(kEliteGoalStage) != 0;
+    f.masks = Mod_Item::getSingleton().GetMaskNum();
+    f.lowestTier = Mod_Formation::getSingleton().GetCurEquMinJie();
+    f.lowestMorale = INT32_MAX;
+    f.lowestTroopSkill = INT32_MAX;
+    for (int t = 0; t < Mod_Arms::kTypes; ++t)
     {
-    case kKfhdRecharge:
-        return m_tiersClaimed >= 0 && size_t(m_tiersClaimed) < m_tiers.size() &&
-               user.GetValue(kValueRecharged) >= m_tiers[size_t(m_tiersClaimed)].cznum;
-    case kKfhdCardsGoal:
-        return !cardsClaimed() && GetCard(rules::kKfhdCards - 1) != 0;
-    case kKfhdSoulLevel:
-        return Mod_Formation::getSingleton().GetSlot(0).soulLevel >= kSoulGoalLevel;
-    case kKfhdRankHolder:
-        return user.GetPlayerId() != 0 && user.GetRankHolderId() == user.GetPlayerId();
-    case kKfhdElite:
-        return Mod_War::getSingleton().IsPassEliteWar(kEliteGoalStage) != 0;
-    case kKfhdMasks:
-        return Mod_Item::getSingleton().GetMaskNum() >= kMaskGoal;
-    case kKfhdEquTier:
-        return Mod_Formation::getSingleton().GetCurEquMinJie() >= kEquTierGoal;
-    case kKfhdMorale:
-        for (int t = 0; t < Mod_Arms::kTypes; ++t)
-            if (Mod_Arms::getSingleton().GetMoraleLevel(t) < kMoraleGoal) return false;
-        return true;
-    case kKfhdWave:
-        return Mod_Wave::getSingleton().IsEventFlag();
-    case kKfhdAll:
-        for (int g : {2, 4, 5, 6, 8, 9})
-            if (!flag(g)) return false;
-        return troopGoalsReached();
-    default:
-        return false;
+        f.lowestMorale = std::min(f.lowestMorale, arms.GetMoraleLevel(t));
+        f.lowestTroopSkill =
+            std::min({f.lowestTroopSkill, arms.GetSkillLevel(t, 0), arms.GetSkillLevel(t, 1)});
     }
+    f.waveFlag = Mod_Wave::getSingleton().IsEventFlag();
+    for (int g = 2; g < rules::kKfhdGoals; ++g) f.claimed[g] = flag(g);
+    return rules::kfhdReachable(goal, f);
 }
 
 bool Mod_Kfhd::Geted(int goal) const

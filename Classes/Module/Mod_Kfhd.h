@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Module/Module.h"
+#include "Module/rules/EventRules.h"
 
 #include <cstdint>
 #include <string>
@@ -76,12 +77,12 @@ public:
     int m_nCard = 0;
 
     static constexpr int kAgainPrice = 20; // ingots
-    static constexpr int kSoulGoalLevel = 40;
-    static constexpr int kMaskGoal = 25;
-    static constexpr int kEquTierGoal = 3;
-    static constexpr int kMoraleGoal = 22;
-    static constexpr int kTroopSkillGoal = 5;
-    static constexpr int kEliteGoalStage = 1000208;
+    static constexpr int kSoulGoalLevel = rules::kKfhdSoulGoal;
+    static constexpr int kMaskGoal = rules::kKfhdMaskGoal;
+    static constexpr int kEquTierGoal = rules::kKfhdEquTierGoal;
+    static constexpr int kMoraleGoal = rules::kKfhdMoraleGoal;
+    static constexpr int kTroopSkillGoal = rules::kKfhdTroopSkillGoal;
+    static constexpr int kEliteGoalStage = rules::kKfhdEliteGoalStage;
     static constexpr int kMaxEventDay = 6;
 
     // One recharge tier of kfcz.csv.
@@ -143,7 +144,6 @@ private:
     static int flagIndex(int goal); // index into m_flags, -1 for goals 0, 1, 7 and others
     bool flag(int goal) const;
     bool cardsClaimed() const { return m_cards >= 10000000; }
-    bool troopGoalsReached() const;
 
     int m_secondsLeft = 0;
     bool m_started = false; // the countdown runs once 1/38 arrived

@@ -95,27 +95,7 @@ bool Mod_Kfhd2::Geted(int goal) const
 
 bool Mod_Kfhd2::GetAble(int goal) const
 {
-    if (goal < 0 || goal >= kGoals || Geted(goal)) return false;
-    int progress = m_values[goal] % kClaimed;
-    switch (goal)
-    {
-    case 0:
-        return progress >= 2;
-    case 1:
-        return progress >= 40;
-    case 2:
-        return progress >= 30;
-    case 3:
-        return Mod_Item::getSingleton().GetMaskNum() >= kMaskGoal;
-    case 4:
-        return progress >= 35;
-    case 5:
-        for (int g = 0; g < 5; ++g)
-            if (!Geted(g)) return false;
-        return true;
-    default:
-        return false;
-    }
+    return rules::kfhd2Reachable(goal, m_values, Mod_Item::getSingleton().GetMaskNum());
 }
 
 bool Mod_Kfhd2::IsOpen() const

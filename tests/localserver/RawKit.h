@@ -171,6 +171,49 @@ inline int32_t i32At(const Bytes& m, int at)
     return int32_t(m[size_t(at)] | m[size_t(at) + 1] << 8 | m[size_t(at) + 2] << 16 |
                    uint32_t(m[size_t(at) + 3]) << 24);
 }
+// A new role in game on a fresh server, and requests answered up to a barrier.
+struct InGame
+{
+    Started s;
+    RawClient c{s.server.gamePort()};
+    std::map<int, Bytes> download;
+    // clock: the server's clock from the start (seconds; 0 the real one).
+    explicit InGame(const char* code, int64_t clock = 0)
+    {
+        if (clock) s.server.setClock(clock);
+        download = enter(c, webLogin(s.server.webPort(), code), std::string("角色") + code);
+    }
+    // Sends the request, then a heartbeat-like barrier that is always answered (a stale wave
+    // ranking), and returns every message before the barrier's end.
+    std::vector<Bytes> ask(quorin::MsgWriter& req)
+    {
+        c.send(req);
+        quorin::MsgWriter barrier(45, 6);
+        barrier.u8(0);
+        c.send(barrier);
+        std::vector<Bytes> got;
+        for (Bytes m = c.next(); !m.empty(); m = c.next())
+        {
+            if (m[4] == 12 && m[5] == 13) return got;
+            if (m[4] != 33) got.push_back(m);
+        }
+        ADD_FAILURE() << "the barrier never came";
+        return got;
+    }
+};
+
+inline std::vector<int> ids(const std::vector<Bytes>& ms)
+{
+    std::vector<int> out;
+    for (const Bytes& m : ms) out.push_back(m[4] == 12 ? 1200 + m[5] : m[4]);
+    return out;
+}
+
+inline int64_t i64At(const Bytes& m, int at)
+{
+    return int64_t(uint32_t(i32At(m, at))) | int64_t(i32At(m, at + 4)) << 32;
+}
+
 } // namespace rawkit
 
 using namespace rawkit;

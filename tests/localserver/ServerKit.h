@@ -34,21 +34,28 @@ struct ServerKit
     std::string root;
     Heard heard;
 
-    // fixture: a folder of saves under the source tree to start from, or none.
-    explicit ServerKit(const char* fixture = nullptr)
+    int webPort = 0; // of the server the client logs in to
+
+    // fixture: a folder of saves under the source tree to start from, or none. otherWebPort: the
+    // web port of a server that runs elsewhere (another process), to be a client of it alone.
+    explicit ServerKit(const char* fixture = nullptr, int otherWebPort = 0)
     {
         const char* src = std::getenv("KV_SOURCE_DIR");
         std::string source = src ? src : ".";
         engine::FileSystem::instance().addSearchPath(source + "/assets/tables");
         if (fixture) std::filesystem::copy(source + "/" + fixture, dir.path() + "/data");
-        root = server.start(dir.path() + "/data");
-        server.setClock(kNoon);
+        if (otherWebPort == 0)
+        {
+            root = server.start(dir.path() + "/data");
+            server.setClock(kNoon);
+        }
+        webPort = otherWebPort ? otherWebPort : server.webPort();
         ModuleMgr::getSingleton().InitModule();
         // Web requests go straight to the server and their replies to the module manager's handlers.
         Mod_User::getSingleton().setWebSink(
             [this](const std::string& path, int msgid, const std::string& params)
             {
-                httplib::Client web("127.0.0.1", server.webPort());
+                httplib::Client web("127.0.0.1", webPort);
                 auto res =
                     web.Get("/kelvoran/" + path + "?msgid=" + std::to_string(msgid) + "&handle=&" + params);
                 ASSERT_TRUE(res) << "web server answered";

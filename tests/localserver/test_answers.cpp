@@ -1,48 +1,5 @@
 #include "RawKit.h"
 
-namespace
-{
-struct InGame
-{
-    Started s;
-    RawClient c{s.server.gamePort()};
-    std::map<int, Bytes> download;
-    explicit InGame(const char* code)
-    {
-        download = enter(c, webLogin(s.server.webPort(), code), std::string("角色") + code);
-    }
-    // Sends the request, then a heartbeat-like barrier that is always answered (a stale wave
-    // ranking), and returns every message before the barrier's end.
-    std::vector<Bytes> ask(quorin::MsgWriter& req)
-    {
-        c.send(req);
-        quorin::MsgWriter barrier(45, 6);
-        barrier.u8(0);
-        c.send(barrier);
-        std::vector<Bytes> got;
-        for (Bytes m = c.next(); !m.empty(); m = c.next())
-        {
-            if (m[4] == 12 && m[5] == 13) return got;
-            if (m[4] != 33) got.push_back(m);
-        }
-        ADD_FAILURE() << "the barrier never came";
-        return got;
-    }
-};
-
-std::vector<int> ids(const std::vector<Bytes>& ms)
-{
-    std::vector<int> out;
-    for (const Bytes& m : ms) out.push_back(m[4] == 12 ? 1200 + m[5] : m[4]);
-    return out;
-}
-
-int64_t i64At(const Bytes& m, int at)
-{
-    return int64_t(uint32_t(i32At(m, at))) | int64_t(i32At(m, at + 4)) << 32;
-}
-} // namespace
-
 TEST(LocalServerAnswers, ListsEndWithTheirRefreshKind)
 {
     InGame g("lists");
@@ -163,35 +120,4 @@ TEST(LocalServerAnswers, ArenaLogEntriesComeOnceAndBeforeTheListAndTheAwardAsVal
     EXPECT_EQ(i32At(award[0], 6), coins);
     EXPECT_EQ(award[1][5], 105);
     EXPECT_EQ(i32At(award[1], 6), honour);
-}
-
-TEST(LocalServerAnswers, WeekGoalsAreGrantedOnceAndAnsweredEveryTime)
-{
-    InGame g("week");
-    struct Case
-    {
-        const char* what;
-        uint8_t request; // 55 first week, 57 second week
-        uint8_t goal;
-        uint8_t answerId;
-        uint8_t result; // 0 granted, 2 refused
-    };
-    const Case cases[] = {
-        {"a flagged goal", 55, 2, 39, 0},
-        {"the same goal again", 55, 2, 39, 2},
-        {"the login cards with none turned", 55, 1, 39, 0},
-        {"the cards a second time", 55, 1, 39, 2},
-        {"a recharge tier not reached", 55, 0, 39, 2},
-        {"a second-week goal", 57, 3, 43, 0},
-        {"the same second-week goal", 57, 3, 43, 2},
-    };
-    for (const Case& c : cases)
-    {
-        quorin::MsgWriter w(c.request, c.request == 55 ? 11 : 6);
-        w.u8(c.goal);
-        std::vector<Bytes> got = g.ask(w);
-        ASSERT_EQ(ids(got), std::vector<int>{c.answerId}) << c.what;
-        EXPECT_EQ(got[0][5], c.goal) << c.what;
-        EXPECT_EQ(got[0][6], c.result) << c.what;
-    }
 }

@@ -18,6 +18,7 @@
 #include "Module/Mod_Treasure.h"
 #include "Module/Mod_War.h"
 #include "Module/Mod_Wave.h"
+#include "Module/rules/BagRules.h"
 #include "quorin/net/Message.h"
 
 #include <random>
@@ -86,16 +87,45 @@ std::string snapshot()
     s += "login " + std::to_string(l.GetTakenBits()) + " " + std::to_string(l.GetDaysReached()) + "\n";
     return s;
 }
-// A long random run of the real operations a player can make, as the screens make them.
-void randomRun(std::mt19937& rng, int steps)
+// What a run opened, so that a test knows it reached the packs and chests.
+struct Opened
 {
+    int packs = 0;
+    int chests = 0; // chests, keys and lottery boxes
+    int fragments = 0;
+};
+// A long random run of the real operations a player can make, as the screens make them.
+Opened randomRun(std::mt19937& rng, int steps)
+{
+    Opened opened;
     Mod_User& user = Mod_User::getSingleton();
     const int shopItems[] = {401001, 401002, 401005, 401006};
     const int stages[] = {10101, 10102, 10103, 10201, 10202};
     for (int i = 0; i < steps; ++i)
     {
-        switch (rng() % 44)
+        switch (rng() % 47)
         {
+        case 44:
+        {
+            // Chests, their keys, a lottery box and VIP boxes, to be opened below.
+            const int boxes[] = {402101, 403101, 402202, 403202, 403104, 401100, 401101};
+            Mod_Item::getSingleton().BuyItem(boxes[rng() % 7], 1);
+            break;
+        }
+        case 45:
+        case 46:
+        {
+            const auto& bag = Mod_Item::getSingleton().GetBag();
+            if (bag.empty()) break;
+            const auto& e = bag[rng() % bag.size()];
+            rules::UseClass kind = rules::useClass(e.itemid);
+            if (Mod_Item::getSingleton().UseItem(e.id) != kDone) break;
+            if (kind == rules::kUsePack) ++opened.packs;
+            if (kind == rules::kUseChest || kind == rules::kUseKey || kind == rules::kUseLottery)
+                ++opened.chests;
+            if (kind == rules::kUseFragments) ++opened.fragments;
+            break;
+        }
         case 41:
         case 42:
         {
@@ -276,6 +306,7 @@ void randomRun(std::mt19937& rng, int steps)
     // The two reports that carry whole states end every stretch of play.
     Mod_Formation::getSingleton().SynFormation();
     Mod_Task::getSingleton().SendTaskInfo();
+    return opened;
 }
 
 // Waits until the server has handled everything sent so far: the wave ranking is always answered.
@@ -311,9 +342,11 @@ TEST(LocalServerRoundTrip, AFreshLoginDownloadsWhatTheClientHeldAfterARandomRun)
     user.SendRefreshTokenFrom360();
     ASSERT_TRUE(kit.runUntil([&] { return user.vipLevel() > 0 && user.recharged() > 0; }));
     std::mt19937 rng(20260101);
-    randomRun(rng, 300);
+    Opened opened = randomRun(rng, 300);
     std::string held = snapshot();
     ASSERT_NE(held.find("bag "), std::string::npos) << "the run reached the bag";
+    EXPECT_GT(opened.packs, 0) << "the run opened packs";
+    EXPECT_GT(opened.chests, 0) << "the run opened chests";
     ASSERT_TRUE(settle(kit));
 
     ModuleMgr::getSingleton().Release();

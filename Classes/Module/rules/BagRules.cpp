@@ -77,6 +77,51 @@ int drawIndex(const std::vector<Weighted>& candidates, int r)
     return -1;
 }
 
+std::vector<Weighted> chestCandidates(const std::vector<ChestRow>& table, int level, int column)
+{
+    std::vector<Weighted> out;
+    for (const ChestRow& c : table)
+    {
+        if (level < c.minlevel || level > c.maxlevel) continue;
+        const int weights[3] = {c.pro1, c.pro2, c.pro3};
+        const int counts[3] = {c.num1, c.num2, c.num3};
+        int k = std::clamp(column, 0, 2);
+        out.push_back({c.itemid, weights[k], counts[k]});
+    }
+    return out;
+}
+
+bool canDraw(const std::vector<Weighted>& candidates, int itemId)
+{
+    for (const Weighted& c : candidates)
+        if (c.itemId == itemId && c.weight > 0) return true;
+    return false;
+}
+
+PackGrant currencyPack(int kind)
+{
+    // Stamina and energy from a pack may pass the usual limit.
+    constexpr int kPackLimit = 1000000;
+    constexpr int kOrdinaryCap = 150;
+    switch (kind)
+    {
+    case 1:
+        return {kFirstCurrencyItem, kPackLimit}; // stamina
+    case 2:
+        return {kFirstCurrencyItem + 1, kPackLimit}; // energy
+    case 3:
+        return {kFirstCurrencyItem + 3, kOrdinaryCap}; // coins
+    case 4:
+        return {kFirstCurrencyItem + 4, kOrdinaryCap}; // ingots
+    case 5:
+        return {kFirstCurrencyItem + 2, kOrdinaryCap}; // experience
+    case 6:
+        return {kFirstCurrencyItem + 5, kOrdinaryCap}; // honour points
+    default:
+        return {0, 0};
+    }
+}
+
 int64_t checkedPrice(int64_t unit, int64_t n)
 {
     if (unit < 0 || n < 0) return -1;

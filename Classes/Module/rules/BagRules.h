@@ -91,11 +91,41 @@ struct Weighted
     int weight;
     int count;
 };
+// One row of a chest table: three alternative weights and counts, for a range of player levels.
+struct ChestRow
+{
+    int itemid = 0;
+    int pro1 = 0, pro2 = 0, pro3 = 0;
+    int num1 = 0, num2 = 0, num3 = 0;
+    int minlevel = 0, maxlevel = 0;
+};
+// The candidates a player of this level draws from a chest table, in table order, with the
+// weights and counts of column (chestColumn).
+std::vector<Weighted> chestCandidates(const std::vector<ChestRow>& table, int level, int column);
+// Whether itemId can come out of the draw (a candidate of positive weight).
+bool canDraw(const std::vector<Weighted>& candidates, int itemId);
 // Sum of the weights (negative weights count as 0), saturating.
 int totalWeight(const std::vector<Weighted>& candidates);
 // The candidate drawn by r (0 to totalWeight - 1): the first whose running sum exceeds r; -1 when
 // there is none.
 int drawIndex(const std::vector<Weighted>& candidates, int r);
+
+// --- packs ---
+// The currency a pack of this kind (its param1) grants and the cap the grant passes; item 0 for a
+// kind that grants nothing.
+struct PackGrant
+{
+    int itemId;
+    int cap;
+};
+PackGrant currencyPack(int kind);
+// The awards a VIP box grants: those before the first zero award.
+inline int vipBoxAwards(const int (&award)[8])
+{
+    int n = 0;
+    while (n < 8 && award[n] != 0) ++n;
+    return n;
+}
 
 // --- fragments ---
 // Sets that count fragments make at need per set (0 when need is below 1).

@@ -139,4 +139,62 @@ int blissAward(int blessingsToday, int level, bool streak)
     return award >= double(INT_MAX) ? INT_MAX : int(award);
 }
 
+bool kfhdReachable(int goal, const KfhdFacts& f)
+{
+    if (goal < 0 || goal >= kKfhdGoals) return false;
+    if (goal > 1 && f.claimed[goal]) return false;
+    switch (goal)
+    {
+    case 0:
+        return f.tierReached;
+    case 1:
+        return !f.cardsClaimed && f.lastCardTurned;
+    case 2:
+        return f.soulLevel0 >= kKfhdSoulGoal;
+    case 3:
+        return f.holdsRanking;
+    case 4:
+        return f.elitePassed;
+    case 5:
+        return f.masks >= kKfhdMaskGoal;
+    case 6:
+        return f.lowestTier >= kKfhdEquTierGoal;
+    case 8:
+        return f.lowestMorale >= kKfhdMoraleGoal;
+    case 9:
+        return f.waveFlag;
+    case 10:
+        for (int g : {2, 4, 5, 6, 8, 9})
+            if (!f.claimed[g]) return false;
+        return f.lowestTroopSkill >= kKfhdTroopSkillGoal;
+    default:
+        return false;
+    }
+}
+
+bool kfhd2Reachable(int goal, const int (&values)[kKfhd2Goals], int masks)
+{
+    if (goal < 0 || goal >= kKfhd2Goals || kfhd2Claimed(values[goal])) return false;
+    int progress = values[goal] % kKfhd2Claimed;
+    switch (goal)
+    {
+    case 0:
+        return progress >= 2;
+    case 1:
+        return progress >= 40;
+    case 2:
+        return progress >= 30;
+    case 3:
+        return masks >= kKfhd2MaskGoal;
+    case 4:
+        return progress >= 35;
+    case 5:
+        for (int g = 0; g < 5; ++g)
+            if (!kfhd2Claimed(values[g])) return false;
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace rules

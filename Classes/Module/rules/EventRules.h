@@ -128,4 +128,41 @@ inline int kfhdReturnLimit(int card)
 int kfhdClaimTiers(const std::vector<int>& cznum, const std::vector<int>& flnum, int claimed, int recharge,
                    int& bonus);
 
+// What the first week's goals test, gathered from the player's state.
+constexpr int kKfhdGoals = 11; // 0-10; goal 7 is never reachable
+constexpr int kKfhdSoulGoal = 40;
+constexpr int kKfhdMaskGoal = 25;
+constexpr int kKfhdEquTierGoal = 3;
+constexpr int kKfhdMoraleGoal = 22;
+constexpr int kKfhdTroopSkillGoal = 5;
+constexpr int kKfhdEliteGoalStage = 1000208;
+struct KfhdFacts
+{
+    bool tierReached = false; // an unclaimed recharge tier exists and the total recharge reaches it
+    bool lastCardTurned = false;
+    bool cardsClaimed = false;
+    int soulLevel0 = 0; // formation slot 0
+    bool holdsRanking = false;
+    bool elitePassed = false; // the goal's elite stage
+    int masks = 0;
+    int lowestTier = 0;   // of the formation's twelve pieces
+    int lowestMorale = 0; // of the five troop types
+    bool waveFlag = false;
+    int lowestTroopSkill = 0;      // of both skills of the five troop types
+    bool claimed[kKfhdGoals] = {}; // the flags of goals 2-10
+};
+// Whether a first-week goal is reached and not yet claimed.
+bool kfhdReachable(int goal, const KfhdFacts& f);
+
+// The second week: six goals whose value is the progress, or 100 + it once claimed.
+constexpr int kKfhd2Goals = 6;
+constexpr int kKfhd2Claimed = 100;
+constexpr int kKfhd2MaskGoal = 80;
+inline bool kfhd2Claimed(int value)
+{
+    return value >= kKfhd2Claimed && value < 2 * kKfhd2Claimed;
+}
+// Whether a second-week goal is reached and not yet claimed.
+bool kfhd2Reachable(int goal, const int (&values)[kKfhd2Goals], int masks);
+
 } // namespace rules

@@ -1,76 +1,57 @@
 #include "HostGame.h"
 
+#include "app/QNCrypt.h"
+#include "app/boot/AppDelegate.h"
 #include "engine/application.h"
-#include "engine/audio.h"
-#include "engine/director.h"
-#include "engine/files.h"
-#include "engine/label.h"
-#include "engine/layer.h"
-#include "engine/scene.h"
-#include "engine/sprite.h"
+#include "engine/log.h"
 
-#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "LocalServer.h"
 
 namespace
 {
-constexpr engine::Color4 kDusk{22, 18, 16, 255};
-constexpr engine::Color3 kGold{232, 200, 130};
-
-// The title picture over the whole design area, or the game's name on a dark ground without it.
-engine::Scene* splashScene()
+std::string defaultAccount()
 {
-    using namespace engine;
-    Scene* scene = Scene::make();
-    Size design = Director::instance().designSize();
-    scene->addChild(ColorLayer::make(kDusk, design));
-    Sprite* splash =
-        FileSystem::instance().fullPath("splash.png").empty() ? nullptr : Sprite::withFile("splash.png");
-    if (splash)
-    {
-        Size s = splash->contentSize();
-        if (s.width > 0 && s.height > 0)
-            splash->setScale(std::max(design.width / s.width, design.height / s.height));
-        splash->setAnchor(0.5f, 0.5f);
-        splash->setPosition(design.width / 2, design.height / 2);
-        scene->addChild(splash);
-    }
-    else if (Label* name = Label::make("Kelvoran", 48))
-    {
-        name->setAnchor(0.5f, 0.5f);
-        name->setPosition(design.width / 2, design.height / 2);
-        name->setColor(kGold);
-        scene->addChild(name);
-    }
-    return scene;
+    const char* user = std::getenv("USER");
+    return user && *user ? std::string(user) : std::string("player");
 }
 
-class SplashHooks : public engine::AppHooks
+// Without a web root the game plays against a server of its own on this machine, its saves
+// beside the player's settings.
+std::unique_ptr<localserver::LocalServer> startLocalServer(const HostOptions& options, std::string& webRoot)
 {
-public:
-    bool launched() override
+    namespace fs = std::filesystem;
+    // The server reads the game's tables as the game does, from the pack first.
+    QNCrypt::install();
+    auto server = std::make_unique<localserver::LocalServer>();
+    std::string saves = (fs::path(options.dataDir) / "server").string();
+    std::error_code ec;
+    fs::create_directories(saves, ec);
+    webRoot = server->start(saves);
+    if (webRoot.empty())
     {
-        auto& d = engine::Director::instance();
-        d.setDesignSize(engine::Director::designSizeForWindow(d.pixelWidth(), d.pixelHeight()));
-        d.setFrameInterval(1.0 / 60);
-        d.startWith(splashScene());
-        return true;
+        KV_ERROR("the local server did not start: %s", server->error().c_str());
+        return nullptr;
     }
-    void enteredBackground() override
-    {
-        engine::Director::instance().pauseDrawing();
-        engine::Audio::instance().pauseMusic();
-    }
-    void enteredForeground() override
-    {
-        engine::Director::instance().resumeDrawing();
-        engine::Audio::instance().resumeMusic();
-    }
-};
+    KV_LOG("local server at %s", webRoot.c_str());
+    return server;
+}
 } // namespace
 
-int runHostGame(engine::Application& app, const HostOptions& options)
+int runHostGame(engine::Application& app, const HostOptions& given)
 {
+    HostOptions options = given;
+    // Without --account the desktop player is one account, the same on every start.
+    if (options.account.empty()) options.account = defaultAccount();
     registerStandInPlatform(options);
-    SplashHooks hooks;
-    return app.run(hooks);
+    std::string webRoot = options.webRoot;
+    std::unique_ptr<localserver::LocalServer> server;
+    if (webRoot.empty()) server = startLocalServer(options, webRoot);
+    AppDelegate hooks(webRoot);
+    int rc = app.run(hooks);
+    if (server) server->stop();
+    return rc;
 }

@@ -1,5 +1,5 @@
-// The host's way into the game: registers the stand-in for the platform's account layer and runs
-// the game's first scene in the open window until it closes.
+// The host's way into the game: registers the stand-in for the platform's account layer, starts a
+// local server when no web root is given, and runs the game in the open window until it closes.
 #pragma once
 
 #include "HostOptions.h"

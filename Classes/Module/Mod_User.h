@@ -182,7 +182,8 @@ public:
     void SendGetData(int n);
     std::string GetClientVer() const;
     bool IsClientNeedUpdata() const { return !m_updateUrl.empty(); }
-    void UpdateClient();
+    // Answers 0, the done code of the confirmation that offers it.
+    int UpdateClient();
 
     const Account& GetAccount() const { return m_account; }
     const std::vector<Server>& GetServers() const { return m_servers; }

@@ -134,7 +134,9 @@ void Mod_User::sendWeb(const char* path, int msgid, const std::string& params)
 
 void Mod_User::GetNewVer()
 {
-    HttpMgr::getSingleton().Init(KV_WEB_ROOT);
+    // The boot points the web manager at the program's web root first; only without one does the
+    // build's default serve.
+    if (HttpMgr::getSingleton().baseUrl().empty()) HttpMgr::getSingleton().Init(KV_WEB_ROOT);
     sendWeb("index.php", kWebServerVer, "server_ver=" + EncodeQueryValue(GetClientVer()));
 }
 
@@ -292,9 +294,10 @@ std::string Mod_User::GetClientVer() const
     return CAppPlatform::sharedAppPlatform()->getVerName();
 }
 
-void Mod_User::UpdateClient()
+int Mod_User::UpdateClient()
 {
     CAppPlatform::sharedAppPlatform()->updateClient(m_updateUrl);
+    return 0;
 }
 
 void Mod_User::OnConnectionClosed()

@@ -10,16 +10,19 @@ using quorin::WorldSceneNode;
 
 namespace
 {
-WorldSceneNode* world()
+// The view is held here and the release pool emptied, as a frame would.
+engine::Ptr<WorldSceneNode> world()
 {
     engine::Director::instance().setDesignSize({800, 450});
-    return WorldSceneNode::create(0, 0, 2400, 600);
+    engine::Ptr<WorldSceneNode> node(WorldSceneNode::create(0, 0, 2400, 600));
+    engine::ReleasePool::instance().drain();
+    return node;
 }
 } // namespace
 
 TEST(WorldScene, TheViewNeverLeavesTheWorld)
 {
-    WorldSceneNode* w = world();
+    engine::Ptr<WorldSceneNode> w = world();
     w->chgPos(100, 100); // past the lower-left edge
     EXPECT_FLOAT_EQ(w->x(), 0);
     EXPECT_FLOAT_EQ(w->y(), 0);
@@ -33,7 +36,7 @@ TEST(WorldScene, TheViewNeverLeavesTheWorld)
 
 TEST(WorldScene, ZoomStaysBetweenCoveringTheWindowAndItsLimit)
 {
-    WorldSceneNode* w = world();
+    engine::Ptr<WorldSceneNode> w = world();
     EXPECT_FLOAT_EQ(w->minScale(), 0.75f); // 450 / 600
     w->chgScale(0.1f);
     EXPECT_FLOAT_EQ(w->scale(), 0.75f);

@@ -142,7 +142,7 @@ void LoginUI::buildListPanel(int w, int h)
     m_listServerName = serverNameLabel(this, m_listPanel, 458, 328);
     m_listServerName->setString("55555");
     addImage(m_listPanel, "ui_login_new.png", 3)->setPosition(606, 343);
-    m_view = ServerView::create(545, 251);
+    m_view = ServerView::create(520, 251);
     if (m_view)
     {
         m_view->setPosition(250, 24);

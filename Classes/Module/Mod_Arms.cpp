@@ -235,16 +235,7 @@ int Mod_Arms::BuyArms(int type, int n)
 
     char text[96];
     std::snprintf(text, sizeof text, "成功招募%d个%s", n, TypeName(type));
-    Mod_Chat::Notify notice;
-    notice.text = text;
-    notice.age = 0;
-    notice.duration = 2000;
-    notice.y = 200;
-    notice.delay = 0;
-    notice.r = 202;
-    notice.g = 255;
-    notice.b = 155;
-    Mod_Chat::getSingleton().AddNotify(notice);
+    Mod_Chat::getSingleton().AddNotify(text, 202, 255, 155);
 
     m_held[size_t(type)] = int(after);
     user().ChgValue(kValueCoins, -int(price));

@@ -117,6 +117,16 @@ bool Mod_Chat::IsRightString(const std::string& text) const
                         [&](const std::string& w) { return text.find(w) != std::string::npos; });
 }
 
+void Mod_Chat::AddNotify(const std::string& text, uint8_t r, uint8_t g, uint8_t b)
+{
+    Notify n;
+    n.text = text;
+    n.r = r;
+    n.g = g;
+    n.b = b;
+    AddNotify(n);
+}
+
 void Mod_Chat::AddNotify(Notify n)
 {
     if (int(m_notices.size()) >= kMaxNotices) return;

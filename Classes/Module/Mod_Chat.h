@@ -71,6 +71,8 @@ public:
     bool IsRightString(const std::string& text) const;
 
     void AddNotify(Notify n);
+    // A notice with the usual place and life, in the given colour.
+    void AddNotify(const std::string& text, uint8_t r, uint8_t g, uint8_t b);
     void onIdel(float dt);
     // The connection was released or lost, or a new one is opened.
     void ClearNotify() { m_notices.clear(); }

@@ -64,16 +64,7 @@ Mod_Item::UserItem* findIn(std::vector<Mod_Item::UserItem>& list, int64_t id)
 
 void notice(const char* text)
 {
-    Mod_Chat::Notify n;
-    n.text = text;
-    n.age = 0;
-    n.duration = 2000;
-    n.y = 200;
-    n.delay = 0;
-    n.r = 202;
-    n.g = 255;
-    n.b = 155;
-    Mod_Chat::getSingleton().AddNotify(n);
+    Mod_Chat::getSingleton().AddNotify(text, 202, 255, 155);
 }
 } // namespace
 
